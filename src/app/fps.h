@@ -12,9 +12,13 @@ void initFPS();
 // Ends a frame: waits for its slot, or marks the next frame to be skipped when late.
 void controlFPS();
 
-// The millisecond clock pacing reads; tests and headless replays put their own in.
-typedef uint32_t (*TickSource)();
-void setTickSource(TickSource source);
+// The millisecond clock pacing reads and waits on; tests put their own in (null: the real one).
+// waitUntil returns once the clock reaches until, or at once if it reads below floor (a wrap).
+struct PacingClock {
+    uint32_t (*ticks)();
+    void (*waitUntil)(uint32_t until, uint32_t floor);
+};
+void setPacingClock(const PacingClock *clock);
 // With fast pacing on, frames neither wait nor skip (headless replays).
 void setFastPacing(int on);
 

@@ -1,0 +1,81 @@
+// Frame pacing: 60 frames a second in groups of 17, 17 and 16 ms (50: 20, 20, 20), busy-polling
+// the tick counter; a late loop skips drawing of at most two frames in a row to catch up.
+#include "app/fps.h"
+
+#include <SDL.h>
+
+int set50HZMode = 0;
+int use50HzMode = 0;
+int skipFrame = 0;
+
+static uint32_t fpsCurTick;
+static uint32_t fpsGrpTick;
+static int cntFrames;
+static uint32_t fpsSum;
+static int framesSkipped;
+static int fastPacing = 0;
+
+static uint32_t sdlTicks() { return SDL_GetTicks(); }
+
+// a busy poll, not a sleep, so the frame ends within a millisecond of its budget
+static void spinUntil(uint32_t until, uint32_t floor) {
+    for (;;) {
+        uint32_t t = SDL_GetTicks();
+        if (t >= until || t < floor) return;
+    }
+}
+
+static const PacingClock sdlClock = {sdlTicks, spinUntil};
+static const PacingClock *pacingClock = &sdlClock;
+
+static uint32_t ticks() { return pacingClock->ticks(); }
+
+void setPacingClock(const PacingClock *c) { pacingClock = c ? c : &sdlClock; }
+void setFastPacing(int on) { fastPacing = on; }
+
+void initFPS() {
+    use50HzMode = set50HZMode;
+    skipFrame = 0;
+    framesSkipped = 0;
+    cntFrames = 0;
+    fpsSum = 0;
+    fpsCurTick = fpsGrpTick = ticks();
+}
+
+void controlFPS() {
+    if (fastPacing) {
+        skipFrame = 0;
+        return;
+    }
+    uint32_t prev = fpsCurTick;
+    uint32_t now = ticks();
+    fpsCurTick = now;
+    bool third = cntFrames == 2;
+    uint32_t budget = third ? (use50HzMode ? 60 : 50) : (use50HzMode ? 20 : 17);
+    uint32_t reference = third ? fpsGrpTick : prev;
+    if (now < reference) {
+        // the tick counter wrapped: count the frame as taking exactly its budget
+        now = reference + budget;
+        fpsCurTick = now;
+    }
+    uint32_t elapsed = fpsSum + (now - reference);
+    fpsSum = elapsed;
+    if (elapsed > budget && framesSkipped < 2) {
+        fpsSum = elapsed - budget;
+        framesSkipped++;
+        skipFrame = 1;
+    } else {
+        if (budget > elapsed) pacingClock->waitUntil(fpsCurTick + (budget - elapsed), fpsCurTick);
+        skipFrame = 0;
+        fpsSum = 0;
+        framesSkipped = 0;
+    }
+    uint32_t t = ticks();
+    if (cntFrames == 2) {
+        cntFrames = 0;
+        fpsGrpTick = t;
+    } else {
+        cntFrames++;
+    }
+    fpsCurTick = t;
+}

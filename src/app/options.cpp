@@ -1,0 +1,89 @@
+// The command line: exact, case-sensitive options; anything else is ignored without a word.
+#include "app/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static const char *const helpLines[] = {
+    "-w : window mode (not fullscreen)",
+    "-fs : fullscreen (-x2 automatically added)",
+    "-x1 : no zoom",
+    "-x2 : zoom with no antialiasing",
+    "-s2x: zoom with Scale2X algorithm",
+    "-sl2: zoom with Scanline algorithm",
+    "-bl2: zoom with Bilinear algorithm",
+    "-aa : zoom with antialiasing",
+    "-50HZ: run at 50hz",
+    "-b16 : 16 bits video mode",
+    "-b24 : 24 bits video mode (may be useful if fade in/fade out looks crappy)",
+    "-h : help",
+};
+
+void printHelp() {
+    for (const char *line : helpLines) std::printf("%s\n", line);
+}
+
+struct Flag {
+    const char *name;
+    int CommandLine::*field;
+    int value;
+};
+
+static const Flag flags[] = {
+    {"-fs", &CommandLine::fs, 1},
+    {"-w", &CommandLine::fs, 0},
+    {"-x1", &CommandLine::scalingMethod, 0},
+    {"-x2", &CommandLine::scalingMethod, 1},
+    {"-s2x", &CommandLine::scalingMethod, 2},
+    {"-sl2", &CommandLine::scalingMethod, 3},
+    {"-bl2", &CommandLine::scalingMethod, 4},
+    {"-aa", &CommandLine::scalingMethod, 5},
+    {"-50HZ", &CommandLine::fiftyHz, 1},
+    {"-b16", &CommandLine::bpp, 16},
+    {"-b24", &CommandLine::bpp, 24},
+    {"--fast", &CommandLine::fast, 1},
+};
+
+// "--shot N:FILE" saves the back buffer after the N-th input poll
+static void addShot(CommandLine *cmd, const char *arg) {
+    char *colon = nullptr;
+    long poll = std::strtol(arg, &colon, 10);
+    if (colon == arg || *colon != ':' || colon[1] == '\0' || poll < 0 || cmd->shots >= MAX_SHOTS)
+        return;
+    cmd->shotPoll[cmd->shots] = static_cast<int>(poll);
+    cmd->shotFile[cmd->shots] = colon + 1;
+    cmd->shots++;
+}
+
+void parseCommandLine(int argc, char **argv, CommandLine *cmd) {
+    for (int i = 1; i < argc && !cmd->help; i++) {
+        const char *arg = argv[i];
+        bool matched = false;
+        for (const Flag &f : flags)
+            if (std::strcmp(arg, f.name) == 0) {
+                cmd->*f.field = f.value;
+                matched = true;
+            }
+        if (matched) continue;
+        if (std::strcmp(arg, "-t") == 0) {
+            cmd->scalingMethod = 0;
+            cmd->fs = 0;
+            cmd->bpp = 16;
+            cmd->test = 1;
+        } else if (std::strcmp(arg, "-h") == 0) {
+            cmd->help = 1;
+        } else if (i + 1 < argc && std::strcmp(arg, "--record") == 0) {
+            cmd->record = argv[++i];
+        } else if (i + 1 < argc && std::strcmp(arg, "--replay") == 0) {
+            cmd->replay = argv[++i];
+        } else if (i + 1 < argc && std::strcmp(arg, "--shot") == 0) {
+            addShot(cmd, argv[++i]);
+        } else if (i + 1 < argc && std::strcmp(arg, "--level") == 0) {
+            int n = std::atoi(argv[++i]);
+            cmd->level = (n >= 1 && n <= 10) ? n : 0;
+        }
+    }
+    // full screen always shows the doubled picture
+    if (cmd->fs && cmd->scalingMethod == 0) cmd->scalingMethod = 1;
+}

@@ -1,0 +1,27 @@
+#ifndef GLUMP_APP_OPTIONS_H
+#define GLUMP_APP_OPTIONS_H
+
+// What the command line asks for. Fields start from the current settings; a later option
+// overrides an earlier one.
+struct CommandLine {
+    int fs;
+    int scalingMethod;
+    int bpp;
+    int fiftyHz;
+    int test;
+    int help;          // "-h" seen: print the help text and leave
+    const char *record;  // --record FILE
+    const char *replay;  // --replay FILE
+    int fast;            // --fast: no pacing waits, no skipped frames
+    int level;           // --level N: 1..10, 0 = none
+    int shots;           // --shot N:FILE, as many as fit
+    int shotPoll[16];
+    const char *shotFile[16];
+};
+
+enum { MAX_SHOTS = 16 };
+
+void parseCommandLine(int argc, char **argv, CommandLine *cmd);
+void printHelp();
+
+#endif

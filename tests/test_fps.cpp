@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/fps.h"
+
+namespace {
+
+uint32_t fakeNow;
+uint32_t fakeTicks() { return fakeNow; }
+void fakeWait(uint32_t until, uint32_t floor) {
+    if (fakeNow >= floor && fakeNow < until) fakeNow = until;
+}
+const PacingClock fakeClock = {fakeTicks, fakeWait};
+
+class Pacing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setPacingClock(&fakeClock);
+        set50HZMode = 0;
+    }
+    void TearDown() override {
+        setPacingClock(nullptr);
+        set50HZMode = 0;
+    }
+    // Runs frames whose own work takes the given milliseconds; returns the frame lengths and
+    // the skip flag each frame left for the next.
+    void runFrames(const std::vector<uint32_t> &work, std::vector<uint32_t> *lengths,
+                   std::vector<int> *skips) {
+        initFPS();
+        for (uint32_t w : work) {
+            uint32_t start = fakeNow;
+            fakeNow += w;
+            controlFPS();
+            lengths->push_back(fakeNow - start);
+            skips->push_back(skipFrame);
+        }
+    }
+};
+
+TEST_F(Pacing, GroupsOfThreeFramesTakeFiftyOrSixtyMilliseconds) {
+    struct Case {
+        int hz50;
+        std::vector<uint32_t> expected;
+    } cases[] = {{0, {17, 17, 16, 17, 17, 16}}, {1, {20, 20, 20, 20, 20, 20}}};
+    for (const Case &c : cases) {
+        fakeNow = 1000;
+        set50HZMode = c.hz50;
+        std::vector<uint32_t> lengths;
+        std::vector<int> skips;
+        runFrames(std::vector<uint32_t>(6, 5), &lengths, &skips);
+        EXPECT_EQ(lengths, c.expected) << "50 Hz " << c.hz50;
+        EXPECT_EQ(skips, std::vector<int>(6, 0));
+    }
+}
+
+TEST_F(Pacing, FirstFrameAfterInitWaitsAWholeBudget) {
+    fakeNow = 500;
+    std::vector<uint32_t> lengths;
+    std::vector<int> skips;
+    runFrames({0}, &lengths, &skips);
+    EXPECT_EQ(lengths[0], 17u);
+}
+
+TEST_F(Pacing, ALongFrameSkipsTheDrawingOfAtMostTwoFrames) {
+    fakeNow = 2000;
+    std::vector<uint32_t> lengths;
+    std::vector<int> skips;
+    // 100 ms late frame: lateness 83, then 66 carried; the third late frame is drawn anyway
+    runFrames({100, 0, 0, 0, 5}, &lengths, &skips);
+    EXPECT_EQ(skips, (std::vector<int>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(lengths[0], 100u);
+    EXPECT_EQ(lengths[1], 0u);
+    EXPECT_EQ(lengths[2], 0u);
+}
+
+TEST_F(Pacing, TheFrameInWhichTheTickCounterWrapsTakesExactlyItsBudget) {
+    fakeNow = 0xFFFFFFF0u;
+    initFPS();
+    fakeNow = 5;  // wrapped during the frame's work
+    controlFPS();
+    EXPECT_EQ(skipFrame, 0);
+    // the wait ended at once: no time passed in the wait
+    EXPECT_EQ(fakeNow, 5u);
+}
+
+TEST_F(Pacing, FastPacingNeverWaitsOrSkips) {
+    setFastPacing(1);
+    fakeNow = 0;
+    std::vector<uint32_t> lengths;
+    std::vector<int> skips;
+    runFrames({0, 200, 0}, &lengths, &skips);
+    setFastPacing(0);
+    EXPECT_EQ(lengths, (std::vector<uint32_t>{0, 200, 0}));
+    EXPECT_EQ(skips, (std::vector<int>{0, 0, 0}));
+}
+
+}  // namespace

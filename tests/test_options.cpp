@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+CommandLine parse(std::vector<const char *> args) {
+    std::vector<char *> argv = {const_cast<char *>("glump4")};
+    for (const char *a : args) argv.push_back(const_cast<char *>(a));
+    CommandLine cmd = {};
+    cmd.bpp = 16;
+    parseCommandLine(static_cast<int>(argv.size()), argv.data(), &cmd);
+    return cmd;
+}
+
+struct OptionCase {
+    std::vector<const char *> args;
+    int fs, scaling, bpp, test, help, fiftyHz;
+};
+
+TEST(CommandLine, LaterOptionsOverrideEarlierOnesAndFullScreenDoubles) {
+    const OptionCase cases[] = {
+        {{}, 0, 0, 16, 0, 0, 0},
+        {{"-fs", "-x1"}, 1, 1, 16, 0, 0, 0},
+        {{"-x1", "-fs"}, 1, 1, 16, 0, 0, 0},
+        {{"-fs", "-w"}, 0, 0, 16, 0, 0, 0},
+        {{"-t", "-fs"}, 1, 1, 16, 1, 0, 0},
+        {{"-fs", "-b24", "-s2x", "-t"}, 0, 0, 16, 1, 0, 0},
+        {{"-sl2"}, 0, 3, 16, 0, 0, 0},
+        {{"-bl2", "-aa"}, 0, 5, 16, 0, 0, 0},
+        {{"-x2", "-b24", "-50HZ"}, 0, 1, 24, 0, 0, 1},
+        {{"-FS", "fs", "-x3", "--bogus"}, 0, 0, 16, 0, 0, 0},
+        {{"-fs", "-h", "-w"}, 1, 1, 16, 0, 1, 0},
+        {{"-b24", "-h"}, 0, 0, 24, 0, 1, 0},
+    };
+    for (const OptionCase &c : cases) {
+        CommandLine cmd = parse(c.args);
+        std::string label;
+        for (const char *a : c.args) label += std::string(a) + " ";
+        EXPECT_EQ(cmd.fs, c.fs) << label;
+        EXPECT_EQ(cmd.scalingMethod, c.scaling) << label;
+        EXPECT_EQ(cmd.bpp, c.bpp) << label;
+        EXPECT_EQ(cmd.test, c.test) << label;
+        EXPECT_EQ(cmd.help, c.help) << label;
+        EXPECT_EQ(cmd.fiftyHz, c.fiftyHz) << label;
+    }
+}
+
+TEST(CommandLine, HelpStopsExaminingArguments) {
+    CommandLine cmd = parse({"-h", "-t", "-fs"});
+    EXPECT_EQ(cmd.help, 1);
+    EXPECT_EQ(cmd.test, 0);
+    EXPECT_EQ(cmd.fs, 0);
+}
+
+TEST(CommandLine, ReplayOptions) {
+    CommandLine cmd = parse({"--replay", "a.rec", "--fast", "--level", "7", "--shot", "120:x.bmp",
+                             "--shot", "bad", "--shot", "5:", "--record", "b.rec"});
+    EXPECT_STREQ(cmd.replay, "a.rec");
+    EXPECT_STREQ(cmd.record, "b.rec");
+    EXPECT_EQ(cmd.fast, 1);
+    EXPECT_EQ(cmd.level, 7);
+    ASSERT_EQ(cmd.shots, 1);
+    EXPECT_EQ(cmd.shotPoll[0], 120);
+    EXPECT_STREQ(cmd.shotFile[0], "x.bmp");
+    EXPECT_EQ(parse({"--level", "11"}).level, 0);
+    EXPECT_EQ(parse({"--level", "0"}).level, 0);
+}
+
+}  // namespace
