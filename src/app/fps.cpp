@@ -7,6 +7,7 @@
 int set50HZMode = 0;
 int use50HzMode = 0;
 int skipFrame = 0;
+int frameExact = 0;
 
 static uint32_t fpsCurTick;
 static uint32_t fpsGrpTick;
@@ -14,6 +15,7 @@ static int cntFrames;
 static uint32_t fpsSum;
 static int framesSkipped;
 static int fastPacing = 0;
+static int frameSkipping = 1;
 
 static uint32_t sdlTicks() { return SDL_GetTicks(); }
 
@@ -32,6 +34,11 @@ static uint32_t ticks() { return pacingClock->ticks(); }
 
 void setPacingClock(const PacingClock *c) { pacingClock = c ? c : &sdlClock; }
 void setFastPacing(int on) { fastPacing = on; }
+void setFrameSkipping(int on) { frameSkipping = on; }
+
+void waitMilliseconds(int ms) {
+    if (!fastPacing && ms > 0) SDL_Delay(ms);
+}
 
 void initFPS() {
     use50HzMode = set50HZMode;
@@ -60,7 +67,7 @@ void controlFPS() {
     }
     uint32_t elapsed = fpsSum + (now - reference);
     fpsSum = elapsed;
-    if (elapsed > budget && framesSkipped < 2) {
+    if (elapsed > budget && framesSkipped < 2 && frameSkipping) {
         fpsSum = elapsed - budget;
         framesSkipped++;
         skipFrame = 1;

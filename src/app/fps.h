@@ -6,6 +6,8 @@
 extern int set50HZMode;
 extern int use50HzMode;
 extern int skipFrame;
+// Set while recording or replaying: nothing the game decides may hang on wall-clock time.
+extern int frameExact;
 
 // Starts a fresh measurement; call at the start of every paced loop.
 void initFPS();
@@ -21,5 +23,9 @@ struct PacingClock {
 void setPacingClock(const PacingClock *clock);
 // With fast pacing on, frames neither wait nor skip (headless replays).
 void setFastPacing(int on);
+// With skipping off, every frame is drawn however late (recordings stay picture-exact).
+void setFrameSkipping(int on);
+// A plain pause of the given milliseconds; none with fast pacing.
+void waitMilliseconds(int ms);
 
 #endif

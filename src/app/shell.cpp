@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "app/error.h"
 #include "app/fps.h"
@@ -18,21 +20,24 @@
 #include "gfx/video.h"
 #include "input/config.h"
 #include "input/input.h"
+#include "input/replay.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
 #include "world/level.h"
+#include "world/checksum.h"
 #include "world/state.h"
 
 Surface *logo = nullptr;
 Surface *background = nullptr;
 
-static void startPlatform() {
+static void startPlatform(int useJoystick) {
     if (!gfxSetup()) error("Unable to init SDL", SDL_GetError());
     screen = gfxSetVideoMode();
     if (!screen) error("Unable to set video mode", SDL_GetError());
     gfxInitColors();
     gfxPrepareBlackScreen();
-    openJoystick();
+    // a replay reads no device: a joystick held during it must not change the game
+    if (useJoystick) openJoystick();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) error("SDL_Init", SDL_GetError());
     if (MP_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0) error("Mix_OpenAudio", Mix_GetError());
     Mix_AllocateChannels(16);
@@ -45,6 +50,58 @@ static void applyVolumes() {
     _sfx_volume_ = _sfx_volume_100_ * 128 / 100;
     Mix_Volume(-1, _sfx_volume_);
     MP_VolumeMusic(_mus_volume_);
+}
+
+static Recording recording;
+
+static uint32_t checksumNow() { return checksumWorld(currentHero()); }
+
+static void saveShot(const char *path) {
+    if (saveScreenshot(path) != 0) std::fprintf(stderr, "glump4: cannot write %s\n", path);
+}
+
+// A replay has run its course: say where the game stands, then leave as a quit would.
+static void replayFinished(long polls) {
+    std::printf("level %d score %d lives %d stars %d completed %s polls %ld\n", level, score, lives,
+                stars, levelCompleted ? "yes" : "no", polls);
+    std::fflush(stdout);
+    std::exit(exitGame());
+}
+
+// Recording, replay and screenshots; 0 when the run may go on, else the exit status.
+static int setUpRecording(CommandLine *cmd) {
+    static const ReplayHooks hooks = {checksumNow, saveShot, replayFinished};
+    setReplayHooks(&hooks);
+    unsigned seed = 1;
+    if (cmd->replay) {
+        char err[256];
+        if (startReplay(cmd->replay, &recording, err, sizeof err) != 0) {
+            std::fprintf(stderr, "glump4: recording %s: %s\n", cmd->replay, err);
+            return 1;
+        }
+        if (cmd->level && cmd->level != recording.level) {
+            std::fprintf(stderr, "glump4: recording %s was made with --level %d\n", cmd->replay,
+                         recording.level);
+            return 1;
+        }
+        cmd->level = recording.level;
+        cmd->test = recording.test;
+        seed = recording.seed;
+    } else if (cmd->record) {
+        seed = static_cast<unsigned>(std::time(nullptr));
+        if (startRecording(cmd->record, seed, cmd->level, cmd->test) != 0) {
+            std::fprintf(stderr, "glump4: cannot write the recording %s\n", cmd->record);
+            return 1;
+        }
+    }
+    if (cmd->replay || cmd->record) {
+        // the same seed and no dropped frames make the same game
+        std::srand(seed);
+        frameExact = 1;
+        setFrameSkipping(0);
+    }
+    for (int i = 0; i < cmd->shots; i++) addShot(cmd->shotPoll[i], cmd->shotFile[i]);
+    return 0;
 }
 
 int runGame(int argc, char **argv) {
@@ -64,8 +121,10 @@ int runGame(int argc, char **argv) {
     bpp = cmd.bpp;
     set50HZMode = cmd.fiftyHz;
     setFastPacing(cmd.fast);
+    int status = setUpRecording(&cmd);
+    if (status) return status;
 
-    startPlatform();
+    startPlatform(!cmd.replay);
     openArchives();
     loadSpriteFont();
     logo = loadGFX("logo", 1, 255, 0, 255);
@@ -75,13 +134,16 @@ int runGame(int argc, char **argv) {
 
     done = 0;
     step = 0;
-    runScreens(cmd.test ? GAME_SCREEN : 0);
+    if (!cmd.level) runScreens(cmd.test ? GAME_SCREEN : 0);
     background = loadGFX("back", 0, 0, 0, 0);
+    directLevel = cmd.test ? 0 : cmd.level;
     if (!done) run(cmd.test);
+    if (cmd.replay) replayFinished(completedPolls());
     return exitGame();
 }
 
 int exitGame() {
+    stopRecording();
     closeJoystick();
     gfxShutdown();
     freeSurface(logo);

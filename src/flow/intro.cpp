@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/fps.h"
 #include "app/messages.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
@@ -10,12 +11,15 @@
 #include "input/input.h"
 #include "sound/music.h"
 
-enum { JINGLE = 12, PATH_STEPS = 512, LOGO_START = 360 };
+// JINGLE_FRAMES: how long the jingle counts as playing when the run must not depend on the
+// sound card (recording and replay)
+enum { JINGLE = 12, PATH_STEPS = 512, LOGO_START = 360, JINGLE_FRAMES = 180 };
 
 static Surface *mascot;
 static Surface *studioLogo;
 static MusicModule *jingle;
 static int j, dj, gx, gy;
+static int arrivedAt;  // dj when the logo came to rest
 static int tcos[PATH_STEPS], tsin[PATH_STEPS];
 
 static void fillPathTables() {
@@ -57,7 +61,8 @@ int vornUpdate() {
     // nothing ends the screen before the logo has arrived
     if (j > logoRest()) return 0;
     if (lastKeyTyped || lastMouse) return 1;
-    return jingle ? !MP_PlayingMusic() : 0;
+    if (!jingle) return 0;
+    return frameExact ? dj - arrivedAt >= JINGLE_FRAMES : !MP_PlayingMusic();
 }
 
 int vornRender(Surface *target) {
@@ -72,6 +77,7 @@ int vornRender(Surface *target) {
         j -= 2;
         if (j <= rest) {
             j = rest;
+            arrivedAt = dj;
             if (jingle) MP_PlayMusic(jingle, 1);
         }
     }

@@ -1,25 +1,371 @@
-// The title and play loop. For now the title shows the logo until a key or a window close.
+// The play loop: one loop over levels, where level 0 is the title and 1..10 the game. Each
+// level start loads the map, places the hero and starts the tune; each frame decides first
+// whether the level ends, then updates the world in a fixed order and draws it.
 #include "flow/play.h"
 
 #include "app/fps.h"
 #include "app/messages.h"
-#include "app/shell.h"
+#include "flow/title.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "input/config.h"
 #include "input/input.h"
+#include "sound/music.h"
+#include "sound/sfx.h"
+#include "world/anims.h"
+#include "world/draw.h"
+#include "world/hero.h"
+#include "world/level.h"
+#include "world/monsters.h"
+#include "world/platforms.h"
+#include "world/score.h"
+#include "world/tiles.h"
 
-void run(int) {
+int curMusic = 0;
+int levelCompleted = 0;
+int directLevel = 0;
+
+enum { START_PHASE = 180, PAUSE_ITEMS = 3, LEVEL_TUNES = 10 };
+
+static Figure hero;
+static int frameCount;
+static MusicModule *music;
+static int inWater;
+static int firstLoad;
+static int testFlag;
+
+const Figure *currentHero() { return &hero; }
+
+void checkKey(int lvl, int allowPause) {
+    checkInput();
+    int jumpBits = INPUT_JUMP | (cfgUp2Jump ? INPUT_UP : 0);
+    if (lastKey & INPUT_START) space = 1;
+    if (lastKey & INPUT_LEFT)
+        left = 1;
+    else if (lastKey & INPUT_RIGHT)
+        right = 1;
+    if (lastKey & jumpBits) jump = 1;
+    if (lastKey & INPUT_DOWN) crawl = 1;
+    if (done) escape = 1;
+    if (allowPause && lvl > 0 && (lastKeyTyped == INPUT_START || lastKeyTyped == INPUT_PAUSE) &&
+        !paused) {
+        lastKeyTyped = 0;
+        workflow = 2;
+        paused = 1;
+    }
+    // a flag set above stays set; with up-to-jump off, holding up neither sets nor clears jump
+    if (!(lastKey & INPUT_START)) space = 0;
+    if (!(lastKey & INPUT_LEFT)) left = 0;
+    if (!(lastKey & INPUT_RIGHT)) right = 0;
+    if (!(lastKey & (INPUT_JUMP | INPUT_UP))) jump = 0;
+    if (!(lastKey & INPUT_DOWN)) crawl = 0;
+}
+
+static void stopTune() {
+    if (music) stopMusic(music);
+    music = nullptr;
+}
+
+static void startTune() {
+    music = loadMusic(curMusic);
+    if (music) MP_FadeInMusic(music, -1, 300);
+}
+
+// The first ground below the restart position; with none, the hero starts at starty and falls.
+static int dropY() {
+    if (startx < 0 || startx >= mapLength * TILE_SIZE) return starty;
+    int col = startx / TILE_SIZE;
+    for (int p = starty + 16; p <= 191; p++) {
+        int code = getBlock(col, (p < 0 ? 0 : p) / TILE_SIZE);
+        if (code < 0 || block_type[code] == 1 || block_type[code] == 3) return p - 16;
+    }
+    return starty;
+}
+
+static void levelStart() {
+    energy_max = timeLeft = xtraTime >= 1 ? ENERGY_XTRA : ENERGY_NORMAL;
+    pushForce = 0;
+    skipLevel = 0;
+    airLeft = AIR_FULL;
+    levelCompleted = 0;
+    fillRect(screen, 0, 0, 320, 240, BLACK);
+    killMonsters();
+    clearAnims();
+    loadLevel(testFlag ? nullptr : levelNames[level]);
+    if (level == 0) {
+        setMessage("");
+        hero.timer = OUT_OF_PLAY_WAIT;
+        hero.alive = 0;
+        if (firstLoad) {
+            curMusic = 0;
+            startTune();
+        }
+    } else {
+        placeFigure(&hero, startx, dropY());
+        if (firstLoad) {
+            curMusic = level < 1 ? 0 : (level - 1) % LEVEL_TUNES + 1;
+            startTune();
+        }
+    }
+    inWater = 0;
+    paused = 0;
+    frameCount = 0;
     initFPS();
-    lastKeyTyped = 0;
-    while (!done && !lastKeyTyped) {
+}
+
+// The key that ended one screen cannot act in the next.
+static void releaseWait() {
+    while (lastKeyTyped == INPUT_START || lastKeyTyped == INPUT_PAUSE ||
+           lastKeyTyped == INPUT_JUMP) {
+        checkKey(level, 0);
+        waitMilliseconds(100);
+    }
+}
+
+// The new-game reset, back on the title without a hiscore row.
+static void backToTitle() {
+    initVars0(-1);
+    done = 0;
+    escape = 0;
+}
+
+// Every change of level or screen. False when run should return.
+static bool nextLevel() {
+    startx = 16;
+    starty = 100;
+    startf = 0;
+    stopTune();
+    firstLoad = 1;
+    releaseWait();
+    if (escape) {
+        stopTune();
+        return false;
+    }
+    levelStart();
+    return true;
+}
+
+static void timeAndAir() {
+    if (timeLeft > 0 && --timeLeft == 0) {
+        hero.timer = OUT_OF_PLAY_WAIT;
+        hero.alive = 0;
+        setMessage(getText(60));
+    }
+    if (isWet(&hero)) {
+        if (airLeft > 0 && --airLeft == 0 && !hero.dying) figureDying(&hero, getText(61), ANIM_DEATH_DROWNED);
+        if (!inWater && hero.alive && !hero.dying) {
+            playSFX(SFX_SPLASH);
+            inWater = 1;
+        }
+    } else {
+        inWater = 0;
+        if (hero.alive && !hero.dying && airLeft <= 618) airLeft += 2;
+    }
+}
+
+static void selectPauseItem() {
+    paused = 0;
+    int item = workflow;
+    workflow = 0;
+    if (item == 1) {
+        if (!hero.dying) figureDying(&hero, getText(12), ANIM_DEATH_SUICIDE);
+        playSFX(SFX_AJ);
+    } else if (item == 2) {
+        playSFX(SFX_JIPIE);
+    } else {
+        escape = 1;
+    }
+}
+
+static void pauseMenuFrame() {
+    int line = -1;
+    checkMouseLine(nullptr, nullptr, 0, 54, 18, &line);
+    bool select = false;
+    if (lastMouse && line >= 1 && line <= PAUSE_ITEMS) {
+        if (line == workflow)
+            select = true;
+        else
+            workflow = line;
+    }
+    lastMouse = 0;
+    if (lastKeyTyped == INPUT_RIGHT || lastKeyTyped == INPUT_DOWN) {
+        workflow = workflow % PAUSE_ITEMS + 1;
+        playSFX(SFX_KLONK);
+    } else if (lastKeyTyped == INPUT_LEFT || lastKeyTyped == INPUT_UP) {
+        workflow = (workflow + PAUSE_ITEMS - 2) % PAUSE_ITEMS + 1;
+        playSFX(SFX_KLONK);
+    } else if (lastKeyTyped == INPUT_JUMP || lastKeyTyped == INPUT_START) {
+        select = true;
+    }
+    if (select) selectPauseItem();
+}
+
+static void quitConfirmation() {
+    lastMouse = 0;
+    initFPS();
+    while (lastKeyTyped != INPUT_LEFT && lastKeyTyped != INPUT_RIGHT && !lastMouse) {
         if (!skipFrame) {
-            fillRect(screen, 0, 0, 320, 240, BLACK);
-            blitImage(background, 0, 0, screen);
-            blitImage(logo, (320 - surfaceWidth(logo)) / 2, 40, screen);
-            drawTextCenterAt(screen, getText(18), 200, font);
+            drawScreen(32, &hero, 0);
+            darken();
+            drawTextCenterAt(screen, getText(62), 96, fontbig);
+            drawTextCenterAt(screen, getText(63), 128, font);
+            drawTextCenterAt(screen, getText(64), 140, font);
             flipScreen();
         }
         controlFPS();
         checkInput();
+    }
+    bool yes = lastMouse ? lastmx <= 159 : lastKeyTyped == INPUT_LEFT;
+    if (yes) {
+        playSFX(SFX_AJ);
+    } else {
+        done = 0;
+        escape = 0;
+        playSFX(SFX_JIPIE);
+    }
+}
+
+enum Ending { PLAY_ON, LIFE_ENDS, QUITS };
+
+// The frame loop's first checks: does the level end this frame?
+static Ending levelEndCheck() {
+    if (!hero.alive) {
+        hero.timer--;
+        if (hero.timer <= 0) {
+            if (level != 0) return LIFE_ENDS;
+        } else if (level > 0 && skipLevel) {
+            return LIFE_ENDS;
+        }
+    } else {
+        if (level > 0 && skipLevel) return LIFE_ENDS;
+        if (hero.atExit) return escape ? QUITS : LIFE_ENDS;
+    }
+    return escape ? QUITS : PLAY_ON;
+}
+
+// A finished level leads on to the next; after the last one the game returns to the title.
+static void levelDone() {
+    levelCompleted = 1;
+    level++;
+    if (level >= LEVEL_COUNT) backToTitle();
+}
+
+// false when run should return
+static bool endOfLife() {
+    if (level > 0 && (skipLevel || (hero.alive && hero.atExit))) {
+        levelDone();
+        return nextLevel();
+    }
+    if (testFlag && hero.alive && hero.atExit) {
+        levelCompleted = 1;
+        stopTune();
+        return false;
+    }
+    lives--;
+    if (lives > 0) {
+        setMessage("");
+        firstLoad = 0;
+        releaseWait();
+        levelStart();
+        return true;
+    }
+    if (testFlag) {
+        stopTune();
+        return false;
+    }
+    backToTitle();
+    return nextLevel();
+}
+
+// false when run should return
+static bool quitGame() {
+    if (testFlag) {
+        releaseWait();
+        stopTune();
+        return false;
+    }
+    if (level > 0) {
+        backToTitle();
+        return nextLevel();
+    }
+    stopTune();
+    return false;
+}
+
+static bool startGame() {
+    level = 1;
+    releaseWait();
+    return nextLevel();
+}
+
+// One frame of play after the level-end checks; false when run should return.
+static bool playFrame() {
+    if (level != 0 && frameCount <= START_PHASE) {
+        checkInput();
+        int drawn = frameCount;
+        if (level > 0 && (lastKeyTyped == INPUT_JUMP || lastKeyTyped == INPUT_START)) {
+            drawn = START_PHASE;
+            frameCount = START_PHASE;
+        }
+        lastKey = 0;
+        lastKeyTyped = 0;
+        drawScreen(drawn, &hero, 1);
+        frameCount++;
+        return true;
+    }
+    checkKey(level, hero.alive && !hero.dying);
+    if (level > 0 && (lastKeyTyped == INPUT_JUMP || lastKeyTyped == INPUT_START)) {
+        // jump or start hurries a dying hero off the field and cuts the wait after a death
+        if (hero.dying)
+            hero.y = 2500;
+        else if (!hero.alive)
+            hero.timer = 1;
+    }
+    if (paused) {
+        pauseMenuFrame();
+    } else {
+        for (int i = 0; i < MAX_ANIMS; i++)
+            if (aos[i].active) updateAnimation(&aos[i], &hero);
+        for (int i = 0; i < MONSTER_SLOTS; i++) updateMonster(&monst[i], &hero, step);
+        hero.platform = -1;
+        for (int i = 0; i < pcount; i++)
+            if (updatePlatform(&platforms[i], &hero)) hero.platform = i;
+        if (level == 0) {
+            int action = titleFrame(frameCount, &hero);
+            frameCount++;
+            return action == TITLE_START_GAME ? startGame() : true;
+        }
+        if (hero.alive) {
+            walk(&hero, left, right, jump, crawl, step);
+            timeAndAir();
+        }
+    }
+    drawScreen(frameCount, &hero, 1);
+    frameCount++;
+    if (level != 0 && escape) quitConfirmation();
+    return true;
+}
+
+void run(int testMode) {
+    testFlag = testMode;
+    initStuff();
+    if (testFlag) level = -1;
+    if (directLevel > 0) level = directLevel;
+    startx = 16;
+    starty = 100;
+    startf = 0;
+    firstLoad = 1;
+    music = nullptr;
+    levelStart();
+    for (;;) {
+        Ending e = levelEndCheck();
+        bool goOn = true;
+        if (e == LIFE_ENDS)
+            goOn = escape ? quitGame() : endOfLife();
+        else if (e == QUITS)
+            goOn = quitGame();
+        else
+            goOn = playFrame();
+        if (!goOn) return;
     }
 }

@@ -1,7 +1,19 @@
 #ifndef GLUMP_FLOW_PLAY_H
 #define GLUMP_FLOW_PLAY_H
 
+#include "world/state.h"
+
+extern int curMusic;  // the tune of the current level or screen
+// a level to start a new game at directly, skipping the title (0: the title as usual)
+extern int directLevel;
+// 1 once the level last started was completed at its door (or skipped)
+extern int levelCompleted;
+
 // The title and play loop over levels; returns when the player quits.
 void run(int testMode);
+// Polls input once and derives the action flags; start or pause may open the pause menu.
+void checkKey(int lvl, int allowPause);
+// The hero of the running game, for checks and summaries.
+const Figure *currentHero();
 
 #endif

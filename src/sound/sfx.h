@@ -7,8 +7,21 @@ enum {
     SFX_TADA, SFX_TRDOOR, SFX_BOINK, SFX_BAT, SFX_KLACK, SFX_SPLASH, SFX_BOO, SFX_COUNT
 };
 
+// Effects volume in percent (stored in the configuration) and on the mixer's 0..128 scale.
+extern int _sfx_volume_100_;
+extern int _sfx_volume_;
+
+// Opens the audio device (22050 Hz, 16-bit stereo) with its effect channels; -1 on failure.
+int openSound();
+void closeSound();
+
 void loadSFX();
 void playSFX(int index);
 void freeSFX(int index);
+
+// A percentage on the mixer's 0..128 scale, truncated: 15 % gives 19.
+int mixerVolume(int percent);
+// Sets the effects volume in percent and applies it to every channel.
+void setSfxVolume(int percent);
 
 #endif

@@ -1,0 +1,236 @@
+// The configuration file glump4.cfg: volumes, bindings, mixer settings and the jump option as
+// name=value lines. Reading is forgiving: names are found anywhere, bad numbers are clamped.
+#include "input/config.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "input/input.h"
+#include "sound/music.h"
+#include "sound/sfx.h"
+
+enum { PATH_SIZE = 1024, ACTIONS = 7, NAME_SIZE = 16 };
+
+const char *configFolder = nullptr;
+int cfgUp2Jump = 0;
+
+static char fname_buf[PATH_SIZE];
+
+static const char *const CONFIG_NAME = "glump4";
+static const char *const CONFIG_EXTENSION = "cfg";
+
+// The bindable actions, in the order the file lists them.
+struct Param {
+    const char *name;
+    int *key;
+    int *button;
+};
+
+static const Param params[ACTIONS] = {
+    {"jump", &JUMP_KEY, &JUMP_BUTTON},  {"pause", &PAUSE_KEY, &PAUSE_BUTTON},
+    {"start", &START_KEY, &START_BUTTON}, {"up", &UP_KEY, &UP_BUTTON},
+    {"down", &DOWN_KEY, &DOWN_BUTTON},  {"left", &LEFT_KEY, &LEFT_BUTTON},
+    {"right", &RIGHT_KEY, &RIGHT_BUTTON}};
+
+enum { SET_VOLUME, SET_FLAG, SET_MODE, SET_RANGE, SET_SWITCH };
+
+// A numeric setting: SET_FLAG sets bit `low` of the target; the others keep their value in range.
+struct Setting {
+    const char *name;
+    int kind;
+    int *target;
+    int low;
+    int high;
+};
+
+static const Setting settings[] = {
+    {"mus_volume=", SET_VOLUME, &_mus_volume_100_, 0, 100},
+    {"sfx_volume=", SET_VOLUME, &_sfx_volume_100_, 0, 100},
+    {"mpFlagsOVERSAMPLING=", SET_FLAG, &mpFlags, 0, 0},
+    {"mpFlagsNOISE_REDUCTION=", SET_FLAG, &mpFlags, 1, 0},
+    {"mpFlagsREVERB=", SET_FLAG, &mpFlags, 2, 0},
+    {"mpFlagsMEGABASS=", SET_FLAG, &mpFlags, 3, 0},
+    {"mpFlagsSURROUND=", SET_FLAG, &mpFlags, 4, 0},
+    {"mpResamplingMode=", SET_MODE, &mpResamplingMode, 0, 3},
+    {"mpReverbDepth=", SET_RANGE, &mpReverbDepth, 0, 100},
+    {"mpReverbDelay=", SET_RANGE, &mpReverbDelay, 40, 200},
+    {"mpBassAmount=", SET_RANGE, &mpBassAmount, 0, 100},
+    {"mpBassRange=", SET_RANGE, &mpBassRange, 10, 100},
+    {"mpSurroundDepth=", SET_RANGE, &mpSurroundDepth, 0, 100},
+    {"mpSurroundDelay=", SET_RANGE, &mpSurroundDelay, 5, 40},
+    {"up2jump=", SET_SWITCH, &cfgUp2Jump, 0, 1}};
+
+// The mixer lines as written: a flag bit (0..4) or the whole value (-1).
+struct MixerLine {
+    const char *name;
+    const int *value;
+    int bit;
+};
+
+static const MixerLine mixerLines[] = {
+    {"mpFlagsOVERSAMPLING", &mpFlags, 0},  {"mpResamplingMode", &mpResamplingMode, -1},
+    {"mpFlagsNOISE_REDUCTION", &mpFlags, 1}, {"mpFlagsREVERB", &mpFlags, 2},
+    {"mpReverbDepth", &mpReverbDepth, -1}, {"mpReverbDelay", &mpReverbDelay, -1},
+    {"mpFlagsMEGABASS", &mpFlags, 3},      {"mpBassAmount", &mpBassAmount, -1},
+    {"mpBassRange", &mpBassRange, -1},     {"mpFlagsSURROUND", &mpFlags, 4},
+    {"mpSurroundDepth", &mpSurroundDepth, -1}, {"mpSurroundDelay", &mpSurroundDelay, -1}};
+
+const char *filename(const char *folder, const char *name, const char *extension) {
+    if (folder)
+        std::snprintf(fname_buf, sizeof fname_buf, "%s%s%c%s.%s", "./", folder, '/', name,
+                      extension);
+    else
+        std::snprintf(fname_buf, sizeof fname_buf, "%s%s.%s", "./", name, extension);
+    return fname_buf;
+}
+
+// this platform keeps the game's files in the working directory
+void getConfigFolder() { configFolder = nullptr; }
+
+long binfilesize(FILE *file) {
+    std::rewind(file);
+    if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+    long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+    return size;
+}
+
+unsigned char *loadBINFile(const char *path, long *size) {
+    FILE *file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    long length = binfilesize(file);
+    unsigned char *data = nullptr;
+    if (length > 0) {
+        // the extra NUL lets text files be scanned without running off the end
+        data = static_cast<unsigned char *>(std::malloc(length + 1));
+        if (data && std::fread(data, 1, length, file) == static_cast<size_t>(length)) {
+            data[length] = '\0';
+        } else {
+            std::free(data);
+            data = nullptr;
+        }
+    }
+    std::fclose(file);
+    if (data && size) *size = length;
+    return data;
+}
+
+// atoi's reading (blanks, a sign, digits) that stops at the end of the file and cannot overflow.
+static int readNumber(const unsigned char *p, const unsigned char *end) {
+    while (p < end && std::isspace(*p)) p++;
+    int sign = 1;
+    if (p < end && (*p == '-' || *p == '+')) {
+        if (*p == '-') sign = -1;
+        p++;
+    }
+    long long value = 0;
+    for (; p < end && std::isdigit(*p); p++)
+        if (value <= INT_MAX) value = value * 10 + (*p - '0');
+    if (value > INT_MAX) value = INT_MAX;
+    return sign * static_cast<int>(value);
+}
+
+static int startsWith(const unsigned char *p, const unsigned char *end, const char *name) {
+    size_t length = std::strlen(name);
+    return static_cast<size_t>(end - p) >= length && std::memcmp(p, name, length) == 0;
+}
+
+// Finds the key and button lines of one action; a value not found stays -1.
+static void readBinding(const unsigned char *data, long size, const Param &param, int *key,
+                        int *button) {
+    char keyName[NAME_SIZE], buttonName[NAME_SIZE];
+    std::snprintf(keyName, sizeof keyName, "k_%s=", param.name);
+    std::snprintf(buttonName, sizeof buttonName, "j_%s=", param.name);
+    long length = static_cast<long>(std::strlen(keyName));
+    const unsigned char *end = data + size;
+    *key = -1;
+    *button = -1;
+    for (long p = 0; p < size - length - 1; p++) {
+        if (*key >= 0 && *button >= 0) break;
+        const unsigned char *at = data + p;
+        if (std::memcmp(at, keyName, length) == 0) {
+            unsigned char c = at[length];
+            // letter keys are written as the letter itself
+            *key = (c >= 'a' && c <= 'z') ? c : readNumber(at + length, end);
+        } else if (std::memcmp(at, buttonName, length) == 0) {
+            *button = readNumber(at + length, end);
+        }
+    }
+}
+
+static void applySetting(const Setting &s, int value) {
+    switch (s.kind) {
+    case SET_VOLUME: *s.target = (value < s.low || value > s.high) ? s.high : value; break;
+    // a flag can be switched on from the file, never off
+    case SET_FLAG:
+        if (value == 1) *s.target |= 1 << s.low;
+        break;
+    case SET_MODE: *s.target = (value < s.low || value > s.high) ? 1 : value; break;
+    case SET_RANGE: *s.target = value < s.low ? s.low : (value > s.high ? s.high : value); break;
+    case SET_SWITCH: *s.target = value > 0 ? 1 : 0; break;
+    default: break;
+    }
+}
+
+// Names are looked for up to ten bytes before the end: the shortest line the game writes,
+// "up2jump=0" with its newline, just fits.
+static void readSettings(const unsigned char *data, long size) {
+    const unsigned char *end = data + size;
+    for (long p = 0; p <= size - 10; p++) {
+        const unsigned char *at = data + p;
+        for (const Setting &s : settings)
+            if (startsWith(at, end, s.name)) {
+                applySetting(s, readNumber(at + std::strlen(s.name), end));
+                break;
+            }
+    }
+}
+
+void loadConfig() {
+    long size = 0;
+    unsigned char *data = loadBINFile(filename(configFolder, CONFIG_NAME, CONFIG_EXTENSION), &size);
+    if (!data) return;
+    int keys[ACTIONS], buttons[ACTIONS];
+    for (int i = 0; i < ACTIONS; i++) readBinding(data, size, params[i], &keys[i], &buttons[i]);
+    readSettings(data, size);
+    for (int i = 0; i < ACTIONS; i++) {
+        // a missing line keeps the binding: an unbound action could make the game unplayable
+        if (keys[i] >= 0) *params[i].key = keys[i];
+        if (buttons[i] >= 0) *params[i].button = buttons[i];
+    }
+    std::free(data);
+}
+
+static void dumpKey(FILE *file, const char *name, int key) {
+    if (key >= 'a' && key <= 'z')
+        std::fprintf(file, "k_%s=%c\n", name, key);
+    else
+        std::fprintf(file, "k_%s=%d\n", name, key);
+}
+
+static void writeSettings(FILE *file) {
+    std::fprintf(file, "mus_volume=%d\n", _mus_volume_100_);
+    std::fprintf(file, "sfx_volume=%d\n", _sfx_volume_100_);
+    for (const Param &p : params) std::fprintf(file, "j_%s=%d\n", p.name, *p.button);
+    for (const Param &p : params) dumpKey(file, p.name, *p.key);
+    for (const MixerLine &m : mixerLines)
+        std::fprintf(file, "%s=%d\n", m.name, m.bit < 0 ? *m.value : (*m.value >> m.bit) & 1);
+    std::fprintf(file, "up2jump=%d\n", cfgUp2Jump ? 1 : 0);
+}
+
+void dumpConfig() {
+    char path[PATH_SIZE], temporary[PATH_SIZE + 4];
+    std::snprintf(path, sizeof path, "%s", filename(configFolder, CONFIG_NAME, CONFIG_EXTENSION));
+    std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
+    // the old file is replaced only by a complete new one, so a failed save loses nothing
+    FILE *file = std::fopen(temporary, "w");
+    if (!file) return;
+    writeSettings(file);
+    int failed = std::fflush(file) != 0 || std::ferror(file) || fsync(fileno(file)) != 0;
+    failed |= std::fclose(file) != 0;
+    if (failed || std::rename(temporary, path) != 0) std::remove(temporary);
+}

@@ -1,0 +1,25 @@
+#ifndef GLUMP_INPUT_CONFIG_H
+#define GLUMP_INPUT_CONFIG_H
+
+#include <cstdio>
+
+// Folder of the game's own files (configuration, hiscores, savegame); null: the working directory.
+extern const char *configFolder;
+// The up direction also jumps.
+extern int cfgUp2Jump;
+
+// "./folder/name.extension" (or "./name.extension"); valid until the next call.
+const char *filename(const char *folder, const char *name, const char *extension);
+void getConfigFolder();
+// Reads glump4.cfg over the current settings; a missing or damaged file changes nothing.
+void loadConfig();
+// Writes every setting to glump4.cfg, replacing the old file only once the new one is complete.
+void dumpConfig();
+
+// A whole file in a fresh malloc'd buffer (free() it) with a NUL after its last byte, or null
+// when it cannot be read or is empty.
+unsigned char *loadBINFile(const char *path, long *size);
+// Size of an open file, 0 when it cannot be told; the file is left at its start.
+long binfilesize(FILE *file);
+
+#endif

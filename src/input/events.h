@@ -1,0 +1,14 @@
+#ifndef GLUMP_INPUT_EVENTS_H
+#define GLUMP_INPUT_EVENTS_H
+
+// The event side of input, for the shell and for recording and replaying play.
+#include <SDL.h>
+
+// Folds one event into the input state.
+void handleEvent(const SDL_Event *event);
+
+// Where checkInput takes its events from; null restores the real event queue.
+typedef int (*EventSource)(SDL_Event *event);
+void setEventSource(EventSource source);
+
+#endif

@@ -1,0 +1,372 @@
+// Input polling: keyboard, joystick and mouse events become held action bits plus the one action
+// released during the poll. Movement reads the held bits, menus act when a key goes up.
+#include "input/input.h"
+
+#include <SDL.h>
+
+#include "app/fps.h"
+#include "gfx/video.h"
+#include "input/events.h"
+
+enum {
+    STICK_DEAD_ZONE = 31000,
+    CAPTURE_KEYS = 7,
+    CAPTURE_BUTTONS = 3,
+    CAPTURE_FRAMES_60HZ = 600,
+    CAPTURE_FRAMES_50HZ = 500,
+    WAIT_STEP_MS = 10
+};
+
+int UP_KEY = DEFAULT_UP_KEY, DOWN_KEY = DEFAULT_DOWN_KEY, LEFT_KEY = DEFAULT_LEFT_KEY,
+    RIGHT_KEY = DEFAULT_RIGHT_KEY, JUMP_KEY = DEFAULT_JUMP_KEY, PAUSE_KEY = DEFAULT_PAUSE_KEY,
+    START_KEY = DEFAULT_START_KEY;
+int UP_BUTTON = DEFAULT_UP_BUTTON, DOWN_BUTTON = DEFAULT_DOWN_BUTTON,
+    LEFT_BUTTON = DEFAULT_LEFT_BUTTON, RIGHT_BUTTON = DEFAULT_RIGHT_BUTTON,
+    JUMP_BUTTON = DEFAULT_JUMP_BUTTON, PAUSE_BUTTON = DEFAULT_PAUSE_BUTTON,
+    START_BUTTON = DEFAULT_START_BUTTON, SELECT_BUTTON = DEFAULT_SELECT_BUTTON;
+
+int lastKey = 0;
+int lastKeyTyped = 0;
+int lastKeySym = 0;
+int lastJButton = -1;
+int keyType = 0;
+int lastMouse = 0;
+int lastmx = -1;
+int lastmy = -1;
+int done = 0;
+int skipX = 0;
+int skipLevel = 0;
+
+int cfgStep = 0;
+int cfgStatus = 0;
+int cfgUsed = 0;
+int key_timeout = 0;
+
+static SDL_Joystick *joystick = nullptr;
+static EventSource eventSource = SDL_PollEvent;
+
+struct Binding {
+    int *value;
+    int fallback;
+};
+
+static const Binding defaults[] = {
+    {&UP_KEY, DEFAULT_UP_KEY},           {&DOWN_KEY, DEFAULT_DOWN_KEY},
+    {&LEFT_KEY, DEFAULT_LEFT_KEY},       {&RIGHT_KEY, DEFAULT_RIGHT_KEY},
+    {&JUMP_KEY, DEFAULT_JUMP_KEY},       {&PAUSE_KEY, DEFAULT_PAUSE_KEY},
+    {&START_KEY, DEFAULT_START_KEY},     {&UP_BUTTON, DEFAULT_UP_BUTTON},
+    {&DOWN_BUTTON, DEFAULT_DOWN_BUTTON}, {&LEFT_BUTTON, DEFAULT_LEFT_BUTTON},
+    {&RIGHT_BUTTON, DEFAULT_RIGHT_BUTTON}, {&JUMP_BUTTON, DEFAULT_JUMP_BUTTON},
+    {&PAUSE_BUTTON, DEFAULT_PAUSE_BUTTON}, {&START_BUTTON, DEFAULT_START_BUTTON},
+    {&SELECT_BUTTON, DEFAULT_SELECT_BUTTON}};
+
+// A direction pushes out its opposite, so up and down are never held together from the keys.
+struct Direction {
+    int *binding;
+    int bit;
+    int opposite;
+};
+
+static const Direction keyDirections[] = {{&UP_KEY, INPUT_UP, INPUT_DOWN},
+                                          {&DOWN_KEY, INPUT_DOWN, INPUT_UP},
+                                          {&RIGHT_KEY, INPUT_RIGHT, INPUT_LEFT},
+                                          {&LEFT_KEY, INPUT_LEFT, INPUT_RIGHT}};
+
+struct Action {
+    int *binding;
+    int bit;
+};
+
+static const Action keyActions[] = {
+    {&JUMP_KEY, INPUT_JUMP}, {&PAUSE_KEY, INPUT_PAUSE}, {&START_KEY, INPUT_START}};
+
+// letters that only ever report their release
+struct Letter {
+    int sym;
+    int code;
+};
+
+static const Letter releaseLetters[] = {{SDLK_s, INPUT_SELECT}, {SDLK_d, INPUT_KEY_D},
+                                        {SDLK_l, INPUT_KEY_L},  {SDLK_r, INPUT_KEY_R},
+                                        {SDLK_c, INPUT_KEY_C}};
+
+struct PadButton {
+    int *binding;
+    int bit;
+    int direction;
+};
+
+static const PadButton padPresses[] = {
+    {&JUMP_BUTTON, INPUT_JUMP, 0},  {&PAUSE_BUTTON, INPUT_PAUSE, 0},
+    {&START_BUTTON, INPUT_START, 0}, {&SELECT_BUTTON, INPUT_SELECT, 0},
+    {&UP_BUTTON, INPUT_UP, 1},      {&DOWN_BUTTON, INPUT_DOWN, 1},
+    {&LEFT_BUTTON, INPUT_LEFT, 1},  {&RIGHT_BUTTON, INPUT_RIGHT, 1}};
+
+static const PadButton padReleases[] = {
+    {&JUMP_BUTTON, INPUT_JUMP, 0},   {&PAUSE_BUTTON, INPUT_PAUSE, 0},
+    {&SELECT_BUTTON, INPUT_SELECT, 0}, {&START_BUTTON, INPUT_START, 0},
+    {&UP_BUTTON, INPUT_UP, 1},       {&DOWN_BUTTON, INPUT_DOWN, 1},
+    {&LEFT_BUTTON, INPUT_LEFT, 1},   {&RIGHT_BUTTON, INPUT_RIGHT, 1}};
+
+// The keys a capture refuses to bind twice.
+static int *const captureKeys[CAPTURE_KEYS] = {&START_KEY, &DOWN_KEY, &LEFT_KEY, &RIGHT_KEY,
+                                               &UP_KEY,    &JUMP_KEY, &PAUSE_KEY};
+static int *const captureButtons[CAPTURE_BUTTONS] = {&START_BUTTON, &JUMP_BUTTON,
+                                                     &PAUSE_BUTTON};
+
+void resetDefaultControls() {
+    for (const Binding &b : defaults) *b.value = b.fallback;
+}
+
+static void press(int bit, int opposite) { lastKey = (lastKey | bit) & ~opposite; }
+
+// Even a release of something not held is reported, so menus see every key that went up.
+static void release(int bit) {
+    lastKey &= ~bit;
+    lastKeyTyped = bit;
+}
+
+static int releaseIfHeld(int bit) {
+    if (!(lastKey & bit)) return 0;
+    release(bit);
+    return 1;
+}
+
+static const Direction *findDirection(int sym) {
+    for (const Direction &d : keyDirections)
+        if (sym == *d.binding) return &d;
+    return nullptr;
+}
+
+static const Action *findAction(int sym) {
+    for (const Action &a : keyActions)
+        if (sym == *a.binding) return &a;
+    return nullptr;
+}
+
+// Caps Lock and Shift cancel each other, as on a typewriter.
+static int isCapital(int mod) {
+    int shift = (mod & KMOD_SHIFT) != 0;
+    int caps = (mod & KMOD_CAPS) != 0;
+    return shift != caps;
+}
+
+static void pressKey(const SDL_keysym &key) {
+    lastJButton = -1;
+    const Direction *d = findDirection(key.sym);
+    if (d) press(d->bit, d->opposite);
+    lastKeySym = key.sym;
+    const Action *a = findAction(key.sym);
+    if (a)
+        lastKey |= a->bit;
+    else if (key.sym == SDLK_x && skipX > 0 && isCapital(key.mod))
+        skipLevel = 1;
+}
+
+static void releaseKey(const SDL_keysym &key) {
+    lastJButton = -1;
+    const Direction *d = findDirection(key.sym);
+    if (d) release(d->bit);
+    const Action *a = findAction(key.sym);
+    if (a) {
+        release(a->bit);
+        return;
+    }
+    for (const Letter &l : releaseLetters)
+        if (key.sym == l.sym) {
+            release(l.code);
+            return;
+        }
+}
+
+static void pressMouse(const SDL_MouseButtonEvent &button) {
+    lastMouse = button.button + 1;
+    lastmx = button.x;
+    lastmy = button.y;
+    // clicks land on the doubled output; the game thinks in back-buffer pixels
+    if (fscreen) {
+        lastmx >>= 1;
+        lastmy >>= 1;
+    }
+}
+
+// One stick axis: its negative and positive direction bits.
+struct StickAxis {
+    int negative;
+    int positive;
+};
+
+static const StickAxis stickAxes[2] = {{INPUT_LEFT, INPUT_RIGHT}, {INPUT_UP, INPUT_DOWN}};
+
+static void moveAxis(int axis, int value) {
+    if (axis < 0 || axis > 1) return;
+    const StickAxis &s = stickAxes[axis];
+    // with no jump button (while the pad is being bound) the stick's up jumps
+    int upJumps = axis == 1 && JUMP_BUTTON == -1;
+    if (value < -STICK_DEAD_ZONE) {
+        press(s.negative, s.positive);
+        keyType = 2;
+        if (upJumps) lastKey |= INPUT_JUMP;
+    } else if (value > STICK_DEAD_ZONE) {
+        press(s.positive, s.negative);
+        keyType = 2;
+    } else if (keyType == 2) {
+        // only a stick that moved last may let go: a held d-pad button stays held
+        if (!releaseIfHeld(s.positive)) releaseIfHeld(s.negative);
+        if (upJumps) releaseIfHeld(INPUT_JUMP);
+    }
+}
+
+// An unbound direction (-1) would otherwise match every hat position.
+static int hatHas(int value, int mask) { return mask >= 0 && (value & mask) != 0; }
+
+static void moveHat(int value) {
+    if (hatHas(value, UP_BUTTON)) {
+        press(INPUT_UP, INPUT_DOWN);
+        keyType = 2;
+    } else if (hatHas(value, DOWN_BUTTON)) {
+        press(INPUT_DOWN, INPUT_UP);
+        keyType = 2;
+    }
+    if (hatHas(value, LEFT_BUTTON)) {
+        press(INPUT_LEFT, INPUT_RIGHT);
+        keyType = 2;
+    } else if (hatHas(value, RIGHT_BUTTON)) {
+        press(INPUT_RIGHT, INPUT_LEFT);
+        keyType = 2;
+    } else if (value == SDL_HAT_CENTERED && keyType == 2) {
+        if (!releaseIfHeld(INPUT_DOWN)) releaseIfHeld(INPUT_UP);
+        if (!releaseIfHeld(INPUT_RIGHT)) releaseIfHeld(INPUT_LEFT);
+    }
+}
+
+static void pressPadButton(int button) {
+    lastJButton = button;
+    lastKeySym = 0;
+    for (const PadButton &b : padPresses)
+        if (button == *b.binding) {
+            // unlike keys and stick, a pad button leaves the opposite direction held
+            lastKey |= b.bit;
+            if (b.direction) keyType = 1;
+            return;
+        }
+}
+
+static void releasePadButton(int button) {
+    lastKeySym = 0;
+    for (const PadButton &b : padReleases)
+        if (button == *b.binding) {
+            release(b.bit);
+            if (b.direction) keyType = 0;
+            return;
+        }
+}
+
+void handleEvent(const SDL_Event *event) {
+    switch (event->type) {
+    case SDL_KEYDOWN: pressKey(event->key.keysym); break;
+    case SDL_KEYUP: releaseKey(event->key.keysym); break;
+    case SDL_MOUSEBUTTONDOWN: pressMouse(event->button); break;
+    case SDL_JOYAXISMOTION: moveAxis(event->jaxis.axis, event->jaxis.value); break;
+    case SDL_JOYHATMOTION: moveHat(event->jhat.value); break;
+    case SDL_JOYBUTTONDOWN: pressPadButton(event->jbutton.button); break;
+    case SDL_JOYBUTTONUP: releasePadButton(event->jbutton.button); break;
+    case SDL_QUIT: done = 1; break;
+    default: break;
+    }
+}
+
+void setEventSource(EventSource source) { eventSource = source ? source : SDL_PollEvent; }
+
+static int pollEvent(SDL_Event *event) { return eventSource(event); }
+
+void checkInput() {
+    lastKeyTyped = 0;
+    SDL_Event event;
+    while (pollEvent(&event)) handleEvent(&event);
+}
+
+static int anyPadButtonHeld() {
+    int buttons = SDL_JoystickNumButtons(joystick);
+    for (int i = 0; i < buttons; i++)
+        if (SDL_JoystickGetButton(joystick, i)) return 1;
+    return 0;
+}
+
+void waitKeyUp() {
+    // keyboard keys are not waited for: their release simply arrives with the next poll
+    do {
+        SDL_Delay(WAIT_STEP_MS);
+        SDL_PumpEvents();
+    } while (joystick && anyPadButtonHeld());
+    lastJButton = -1;
+    lastKeySym = 0;
+    lastKeyTyped = 0;
+    lastKey = 0;
+}
+
+void checkMouseLine(int *x, int *y, int, int height, int lineHeight, int *line) {
+    if (!line) {
+        if (x) *x = lastmx;
+        if (x && y) *y = lastmy;
+    } else {
+        int top = (x && y) ? *y : 0;
+        *line = (lastmy >= top && lastmy < top + height) ? (lastmy - top) / lineHeight + 1 : -1;
+    }
+    lastmx = -1;
+    lastmy = -1;
+}
+
+int captureTimeout() { return set50HZMode ? CAPTURE_FRAMES_50HZ : CAPTURE_FRAMES_60HZ; }
+
+static int isOneOf(int value, int *const *bindings, int count) {
+    for (int i = 0; i < count; i++)
+        if (value == *bindings[i]) return 1;
+    return 0;
+}
+
+// Stores a captured binding and moves the capture on; the last step ends it.
+static void acceptCapture(int *slot, int value, int steps) {
+    *slot = value;
+    cfgStep++;
+    if (cfgStep == steps)
+        cfgStatus = 0;
+    else
+        key_timeout = captureTimeout();
+    cfgUsed = 0;
+}
+
+void configKey(int *slot) {
+    if (slot && lastKeySym > 0) {
+        if (isOneOf(lastKeySym, captureKeys, CAPTURE_KEYS))
+            cfgUsed = 1;
+        else
+            acceptCapture(slot, lastKeySym, CAPTURE_KEYS);
+    }
+    waitKeyUp();
+}
+
+void configButton(int *slot) {
+    cfgUsed = 0;
+    if (slot && lastJButton != -1) {
+        if (isOneOf(lastJButton, captureButtons, CAPTURE_BUTTONS))
+            cfgUsed = 1;
+        else
+            acceptCapture(slot, lastJButton, CAPTURE_BUTTONS);
+    }
+    waitKeyUp();
+}
+
+void openJoystick() {
+    // a missing pad is normal: the game is played from the keyboard then
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+    if (SDL_NumJoysticks() > 0) joystick = SDL_JoystickOpen(0);
+    SDL_JoystickEventState(SDL_ENABLE);
+}
+
+void closeJoystick() {
+    if (joystick) SDL_JoystickClose(joystick);
+    joystick = nullptr;
+}
+
+int hasJoystick() { return joystick != nullptr; }

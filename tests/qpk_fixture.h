@@ -1,0 +1,61 @@
+#ifndef GLUMP_TESTS_QPK_FIXTURE_H
+#define GLUMP_TESTS_QPK_FIXTURE_H
+
+// Builds resource archives in a temporary folder: "QPK", entry count - 1, 44-byte directory
+// entries {name[32], offset, size, packed size}, then one zlib stream per entry.
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct QpkEntryData {
+    std::string name;
+    std::vector<unsigned char> bytes;
+};
+
+inline void putU32(std::vector<unsigned char> &out, uint32_t v) {
+    for (int i = 0; i < 4; i++) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+inline bool writeQpk(const std::string &path, const std::vector<QpkEntryData> &entries) {
+    std::vector<std::vector<unsigned char>> packed;
+    for (const QpkEntryData &e : entries) {
+        uLongf length = compressBound(e.bytes.size());
+        std::vector<unsigned char> p(length);
+        if (compress(p.data(), &length, e.bytes.data(), e.bytes.size()) != Z_OK) return false;
+        p.resize(length);
+        packed.push_back(p);
+    }
+    std::vector<unsigned char> out = {'Q', 'P', 'K', static_cast<unsigned char>(entries.size() - 1)};
+    uint32_t offset = 4 + 44 * entries.size();
+    for (size_t i = 0; i < entries.size(); i++) {
+        char name[32] = {0};
+        std::strncpy(name, entries[i].name.c_str(), sizeof name - 1);
+        out.insert(out.end(), name, name + 32);
+        putU32(out, offset);
+        putU32(out, entries[i].bytes.size());
+        putU32(out, packed[i].size());
+        offset += packed[i].size();
+    }
+    for (const auto &p : packed) out.insert(out.end(), p.begin(), p.end());
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// A fresh folder under the system's temporary directory, removed again by the caller.
+inline std::string makeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "glump_test_XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char *made = mkdtemp(buffer.data());
+    return made ? std::string(made) : std::string();
+}
+
+#endif

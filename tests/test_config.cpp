@@ -1,0 +1,259 @@
+// The configuration file, read and written in a temporary working directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "input/config.h"
+#include "input/input.h"
+#include "qpk_fixture.h"
+#include "sound/music.h"
+#include "sound/sfx.h"
+
+namespace {
+
+const char *const CONFIG = "glump4.cfg";
+
+void resetSettings() {
+    resetDefaultControls();
+    _mus_volume_100_ = 100;
+    _sfx_volume_100_ = 15;
+    mpFlags = 3;
+    mpResamplingMode = 1;
+    mpReverbDepth = mpReverbDelay = mpBassAmount = mpBassRange = 0;
+    mpSurroundDepth = mpSurroundDelay = 0;
+    cfgUp2Jump = 0;
+}
+
+void writeText(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Config : public ::testing::Test {
+protected:
+    std::string folder;
+    std::filesystem::path previous;
+
+    void SetUp() override {
+        previous = std::filesystem::current_path();
+        folder = makeTempFolder();
+        ASSERT_FALSE(folder.empty());
+        std::filesystem::current_path(folder);
+        getConfigFolder();
+        resetSettings();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+        resetSettings();
+    }
+};
+
+const char *const DEFAULT_FILE =
+    "mus_volume=100\nsfx_volume=15\n"
+    "j_jump=0\nj_pause=3\nj_start=7\nj_up=1\nj_down=4\nj_left=8\nj_right=2\n"
+    "k_jump=306\nk_pause=27\nk_start=13\nk_up=273\nk_down=274\nk_left=276\nk_right=275\n"
+    "mpFlagsOVERSAMPLING=1\nmpResamplingMode=1\nmpFlagsNOISE_REDUCTION=1\nmpFlagsREVERB=0\n"
+    "mpReverbDepth=0\nmpReverbDelay=0\nmpFlagsMEGABASS=0\nmpBassAmount=0\nmpBassRange=0\n"
+    "mpFlagsSURROUND=0\nmpSurroundDepth=0\nmpSurroundDelay=0\nup2jump=0\n";
+
+TEST_F(Config, DefaultsAreWrittenAsTwentyNineLinesInOrder) {
+    dumpConfig();
+    EXPECT_EQ(readText(CONFIG), DEFAULT_FILE);
+    EXPECT_FALSE(std::filesystem::exists(std::string(CONFIG) + ".tmp"));
+}
+
+TEST_F(Config, SettingsSurviveARoundTrip) {
+    _mus_volume_100_ = 35;
+    _sfx_volume_100_ = 80;
+    JUMP_KEY = 'a';
+    LEFT_KEY = 'z';
+    START_KEY = 32;
+    PAUSE_BUTTON = 11;
+    DOWN_BUTTON = 0;
+    mpFlags = 0x1F;
+    mpResamplingMode = 2;
+    mpReverbDepth = 30;
+    mpReverbDelay = 90;
+    mpBassAmount = 40;
+    mpBassRange = 50;
+    mpSurroundDepth = 20;
+    mpSurroundDelay = 10;
+    cfgUp2Jump = 7;
+    dumpConfig();
+    std::string text = readText(CONFIG);
+    EXPECT_NE(text.find("k_jump=a\n"), std::string::npos);
+    EXPECT_NE(text.find("k_start=32\n"), std::string::npos);
+    EXPECT_NE(text.find("up2jump=1\n"), std::string::npos);
+
+    resetSettings();
+    loadConfig();
+    EXPECT_EQ(_mus_volume_100_, 35);
+    EXPECT_EQ(_sfx_volume_100_, 80);
+    EXPECT_EQ(JUMP_KEY, 'a');
+    EXPECT_EQ(LEFT_KEY, 'z');
+    EXPECT_EQ(START_KEY, 32);
+    EXPECT_EQ(UP_KEY, DEFAULT_UP_KEY);
+    EXPECT_EQ(PAUSE_BUTTON, 11);
+    EXPECT_EQ(DOWN_BUTTON, 0);
+    EXPECT_EQ(mpFlags, 0x1F);
+    EXPECT_EQ(mpResamplingMode, 2);
+    EXPECT_EQ(mpReverbDepth, 30);
+    EXPECT_EQ(mpReverbDelay, 90);
+    EXPECT_EQ(mpBassAmount, 40);
+    EXPECT_EQ(mpBassRange, 50);
+    EXPECT_EQ(mpSurroundDepth, 20);
+    EXPECT_EQ(mpSurroundDelay, 10);
+    EXPECT_EQ(cfgUp2Jump, 1);
+}
+
+TEST_F(Config, DefaultDelaysComeBackClamped) {
+    dumpConfig();
+    loadConfig();
+    EXPECT_EQ(mpReverbDelay, 40);
+    EXPECT_EQ(mpBassRange, 10);
+    EXPECT_EQ(mpSurroundDelay, 5);
+    EXPECT_EQ(mpFlags, 3);
+    EXPECT_EQ(JUMP_BUTTON, DEFAULT_JUMP_BUTTON);
+    EXPECT_EQ(RIGHT_KEY, DEFAULT_RIGHT_KEY);
+}
+
+struct LineCase {
+    const char *text;
+    int *setting;
+    int before;
+    int after;
+};
+
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.text; }
+
+class ConfigLine : public Config, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(ConfigLine, IsReadAndClamped) {
+    *GetParam().setting = GetParam().before;
+    writeText(CONFIG, GetParam().text);
+    loadConfig();
+    EXPECT_EQ(*GetParam().setting, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfigLine,
+    ::testing::Values(LineCase{"mus_volume=150\n", &_mus_volume_100_, 50, 100},
+                      LineCase{"mus_volume=-5\n", &_mus_volume_100_, 50, 100},
+                      LineCase{"mus_volume=40\n", &_mus_volume_100_, 100, 40},
+                      LineCase{"mus_volume=99999999999999\n", &_mus_volume_100_, 50, 100},
+                      LineCase{"sfx_volume=101\n", &_sfx_volume_100_, 15, 100},
+                      LineCase{"sfx_volume=0\n", &_sfx_volume_100_, 15, 0},
+                      LineCase{"k_left=276\n", &LEFT_KEY, 'q', 276},
+                      LineCase{"k_left=x\n", &LEFT_KEY, 276, 120},
+                      LineCase{"garbage k_up=97\n", &UP_KEY, 273, 97},
+                      LineCase{"k_jump=-1\n", &JUMP_KEY, 306, 306},
+                      LineCase{"j_jump=-1\n", &JUMP_BUTTON, 5, 5},
+                      LineCase{"j_jump=2\n", &JUMP_BUTTON, 0, 2},
+                      LineCase{"mpFlagsOVERSAMPLING=0\n", &mpFlags, 3, 3},
+                      LineCase{"mpFlagsREVERB=1\n", &mpFlags, 3, 7},
+                      LineCase{"mpFlagsSURROUND=1\n", &mpFlags, 0, 16},
+                      LineCase{"mpFlagsMEGABASS=2\n", &mpFlags, 0, 0},
+                      LineCase{"mpResamplingMode=7\n", &mpResamplingMode, 2, 1},
+                      LineCase{"mpResamplingMode=3\n", &mpResamplingMode, 1, 3},
+                      LineCase{"mpReverbDelay=10\n", &mpReverbDelay, 0, 40},
+                      LineCase{"mpReverbDelay=500\n", &mpReverbDelay, 0, 200},
+                      LineCase{"mpReverbDepth=-3\n", &mpReverbDepth, 50, 0},
+                      LineCase{"mpBassAmount=250\n", &mpBassAmount, 0, 100},
+                      LineCase{"mpBassRange=0\n", &mpBassRange, 0, 10},
+                      LineCase{"mpSurroundDelay=99\n", &mpSurroundDelay, 0, 40},
+                      LineCase{"up2jump=5\n", &cfgUp2Jump, 0, 1},
+                      LineCase{"up2jump=0\n", &cfgUp2Jump, 1, 0},
+                      // the last line needs its newline to be seen at all
+                      LineCase{"mus_volume=50\nup2jump=1", &cfgUp2Jump, 0, 0},
+                      LineCase{"mus_volume=50\nup2jump=1\n", &cfgUp2Jump, 0, 1},
+                      LineCase{"mus_volume=50\nup2jump=1", &_mus_volume_100_, 100, 50}));
+
+TEST_F(Config, MissingKeyLineKeepsTheCurrentKey) {
+    std::string text = DEFAULT_FILE;
+    text.erase(text.find("k_jump=306\n"), 11);
+    text.replace(text.find("k_left=276"), 10, "k_left=113");
+    writeText(CONFIG, text);
+    JUMP_KEY = 'q';
+    loadConfig();
+    EXPECT_EQ(JUMP_KEY, 'q');
+    EXPECT_EQ(LEFT_KEY, 113);
+}
+
+TEST_F(Config, MissingOrEmptyFileChangesNothing) {
+    _mus_volume_100_ = 45;
+    JUMP_KEY = 'j';
+    loadConfig();
+    writeText(CONFIG, "");
+    loadConfig();
+    EXPECT_EQ(_mus_volume_100_, 45);
+    EXPECT_EQ(JUMP_KEY, 'j');
+}
+
+TEST_F(Config, FailedSaveLeavesTheOldFileWhole) {
+    _mus_volume_100_ = 40;
+    dumpConfig();
+    std::string saved = readText(CONFIG);
+    // the new file cannot be made where it is written first
+    ASSERT_EQ(mkdir((std::string(CONFIG) + ".tmp").c_str(), 0755), 0);
+    _mus_volume_100_ = 70;
+    dumpConfig();
+    EXPECT_EQ(readText(CONFIG), saved);
+    loadConfig();
+    EXPECT_EQ(_mus_volume_100_, 40);
+}
+
+struct PathCase {
+    const char *folder;
+    const char *name;
+    const char *extension;
+    const char *path;
+};
+
+TEST(ConfigPath, FilesGoToTheConfigurationFolder) {
+    const PathCase cases[] = {{nullptr, "glump4", "cfg", "./glump4.cfg"},
+                              {nullptr, "hiscores", "dat", "./hiscores.dat"},
+                              {"saves", "savegame", "dat", "./saves/savegame.dat"}};
+    for (const PathCase &c : cases) EXPECT_STREQ(filename(c.folder, c.name, c.extension), c.path);
+    getConfigFolder();
+    EXPECT_EQ(configFolder, nullptr);
+}
+
+TEST_F(Config, WholeFilesLoadWithTheirSize) {
+    writeText("five.bin", "hello");
+    long size = -1;
+    unsigned char *data = loadBINFile("five.bin", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(data), 5), "hello");
+    EXPECT_EQ(data[5], '\0');
+    std::free(data);
+
+    size = -1;
+    EXPECT_EQ(loadBINFile("absent.bin", &size), nullptr);
+    writeText("empty.bin", "");
+    EXPECT_EQ(loadBINFile("empty.bin", &size), nullptr);
+    EXPECT_EQ(size, -1);
+
+    FILE *f = std::fopen("five.bin", "rb");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 3, SEEK_SET);
+    EXPECT_EQ(binfilesize(f), 5);
+    EXPECT_EQ(std::ftell(f), 0);
+    std::fclose(f);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Sound effects loaded from a sound archive made here and played on the mixer's channels.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gfx/archive.h"
+#include "qpk_fixture.h"
+#include "sound/sfx.h"
+
+namespace {
+
+const char *const NAMES[SFX_COUNT] = {"klonk", "krack", "aj",   "blubb", "jipie", "chew",   "knirk",
+                                      "tada",  "trdoor", "boink", "bat",  "klack", "splash", "boo"};
+
+// every effect gets its own length, so a played chunk tells which entry it came from
+int framesOf(int index) { return 1000 + 100 * index; }
+
+void putLE(std::vector<unsigned char> &out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; i++) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+void putTag(std::vector<unsigned char> &out, const char *tag) { out.insert(out.end(), tag, tag + 4); }
+
+// A silent 16-bit stereo WAV at the device's own rate, so the mixer keeps it unconverted.
+std::vector<unsigned char> makeWav(int frames) {
+    uint32_t dataBytes = frames * 4;
+    std::vector<unsigned char> w;
+    putTag(w, "RIFF");
+    putLE(w, 36 + dataBytes, 4);
+    putTag(w, "WAVE");
+    putTag(w, "fmt ");
+    putLE(w, 16, 4);
+    putLE(w, 1, 2);
+    putLE(w, 2, 2);
+    putLE(w, 22050, 4);
+    putLE(w, 22050 * 4, 4);
+    putLE(w, 4, 2);
+    putLE(w, 16, 2);
+    putTag(w, "data");
+    putLE(w, dataBytes, 4);
+    w.resize(w.size() + dataBytes, 0);
+    return w;
+}
+
+class Effects : public ::testing::Test {
+protected:
+    std::string folder;
+
+    void SetUp() override {
+        folder = makeTempFolder();
+        ASSERT_FALSE(folder.empty());
+        closeArchives();
+        setArchiveFolder(folder.c_str());
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(openSound(), 0) << Mix_GetError();
+        // with the device paused nothing finishes playing while a test looks
+        SDL_PauseAudio(1);
+    }
+    void TearDown() override {
+        for (int i = 0; i < SFX_COUNT; i++) freeSFX(i);
+        closeSound();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        closeArchives();
+        setArchiveFolder("./data");
+        std::filesystem::remove_all(folder);
+    }
+    // an archive of all effects, with `broken` replaced by junk and `missing` left out
+    void writeSounds(int broken, int missing) {
+        std::vector<QpkEntryData> entries;
+        for (int i = 0; i < SFX_COUNT; i++) {
+            if (i == missing) continue;
+            std::vector<unsigned char> bytes =
+                i == broken ? std::vector<unsigned char>(500, 0x33) : makeWav(framesOf(i));
+            entries.push_back({std::string(NAMES[i]) + ".wav", bytes});
+        }
+        ASSERT_TRUE(writeQpk(folder + "/sound.qpk", entries));
+    }
+    // length in frames of the chunk now playing, 0 if none
+    static int playingFrames() {
+        for (int ch = 0; ch < 16; ch++)
+            if (Mix_Playing(ch)) return static_cast<int>(Mix_GetChunk(ch)->alen / 4);
+        return 0;
+    }
+};
+
+TEST_F(Effects, EveryIndexPlaysItsOwnEntry) {
+    writeSounds(-1, -1);
+    loadSFX();
+    for (int i = 0; i < SFX_COUNT; i++) {
+        playSFX(i);
+        EXPECT_EQ(playingFrames(), framesOf(i)) << NAMES[i];
+        Mix_HaltChannel(-1);
+    }
+}
+
+TEST_F(Effects, UndecodableEntryLeavesASilentSlot) {
+    writeSounds(SFX_AJ, -1);
+    loadSFX();
+    playSFX(SFX_AJ);
+    playSFX(-1);
+    playSFX(SFX_COUNT);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    playSFX(SFX_BOO);
+    EXPECT_EQ(playingFrames(), framesOf(SFX_BOO));
+}
+
+TEST_F(Effects, MissingEntryIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    writeSounds(-1, SFX_BAT);
+    // the dying process cannot clean up after itself: it reads through the archive it keeps open
+    EXPECT_EXIT(
+        {
+            loadQPKHeader(QPK_SOUND);
+            std::filesystem::remove_all(folder);
+            loadSFX();
+        },
+        ::testing::ExitedWithCode(1), "Can't load sound file");
+}
+
+struct VolumeCase {
+    int percent;
+    int mixer;
+};
+
+class EffectVolume : public Effects, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(EffectVolume, PercentReachesEveryChannel) {
+    setSfxVolume(GetParam().percent);
+    EXPECT_EQ(_sfx_volume_100_, GetParam().percent);
+    EXPECT_EQ(_sfx_volume_, GetParam().mixer);
+    EXPECT_EQ(Mix_Volume(0, -1), GetParam().mixer);
+    EXPECT_EQ(Mix_Volume(15, -1), GetParam().mixer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, EffectVolume,
+                         ::testing::Values(VolumeCase{15, 19}, VolumeCase{100, 128},
+                                           VolumeCase{0, 0}, VolumeCase{5, 6}));
+
+}  // namespace

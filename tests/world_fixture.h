@@ -1,0 +1,35 @@
+#ifndef GLUMP_TESTS_WORLD_FIXTURE_H
+#define GLUMP_TESTS_WORLD_FIXTURE_H
+
+// A small hand-made grid in place of a loaded level, for the world tests.
+#include <cstdlib>
+#include <cstring>
+
+#include "world/anims.h"
+#include "world/level.h"
+#include "world/state.h"
+
+// cells is a column-major list of 12 * columns codes, or null for an empty grid
+inline void makeGrid(int columns, const int *cells = nullptr) {
+    freeLevel();
+    mapLength = columns;
+    size_t bytes = sizeof(int32_t) * 12 * columns;
+    mapData = static_cast<int32_t *>(std::calloc(1, bytes));
+    mapOri = static_cast<int32_t *>(std::calloc(1, bytes));
+    if (cells) {
+        std::memcpy(mapData, cells, bytes);
+        std::memcpy(mapOri, cells, bytes);
+    }
+    clearAnims();
+}
+
+inline int &cellData(int col, int row) { return mapData[col * 12 + row]; }
+inline int &cellOri(int col, int row) { return mapOri[col * 12 + row]; }
+
+// puts a code into both grids, as a loaded level holds it
+inline void putTile(int col, int row, int code) {
+    cellData(col, row) = code;
+    cellOri(col, row) = code;
+}
+
+#endif
