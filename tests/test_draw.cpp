@@ -171,6 +171,10 @@ TEST_F(Draw, FrontTilesCoverTheHeroBackTilesLieBehindHim) {
     EXPECT_FALSE(showsAt(32, 96, 16, 16, {{FRONT_TILE, 0, 0}, {HERO_TILE, 0, 0}}))
         << "the two orders must be told apart";
     EXPECT_TRUE(showsAt(64, 96, 16, 16, {{GROUND, 0, 0}, {13, 0, 0}}));
+    pcount = 1;
+    platforms[0] = Platform{96, 112, 1};
+    drawScreen(1000, &hero, 0);
+    EXPECT_TRUE(showsTile(TILE_PLATFORM, 96, 112));
 }
 
 TEST_F(Draw, HeroHiddenAndFieldDimmedDuringTheStartPhase) {
@@ -481,6 +485,39 @@ TEST_F(Draw, BackgroundRepeatsAtHalfTheScrollSpeed) {
     EXPECT_TRUE(pixelAt(screen, 10, 230) == rgbOf(BLACK)) << "the status area is cleared";
     background = nullptr;
     freeSurface(back);
+}
+
+TEST_F(Draw, TitleOverlayBlinksTheChosenLineAndHidesForScreensOfItsOwn) {
+    struct TitleCase {
+        int workflow;
+        int blinkY;  // -1: nothing blinks
+    };
+    static const TitleCase cases[] = {{0, 128}, {1, 104}, {3, 140}, {5, 176}, {7, -1}};
+    level = 0;
+    for (const TitleCase &c : cases) {
+        SCOPED_TRACE(c.workflow);
+        workflow = c.workflow;
+        static const int lineY[] = {104, 122, 128, 140, 158, 176};
+        std::vector<Rgb> on[6];
+        drawScreen(0, &hero, 0);
+        for (int k = 0; k < 6; k++) on[k] = grab(0, lineY[k], 320, 16);
+        drawScreen(32, &hero, 0);
+        for (int k = 0; k < 6; k++) {
+            bool same = on[k] == grab(0, lineY[k], 320, 16);
+            // lines that overlap the blinking one say nothing
+            bool apart = std::abs(lineY[k] - c.blinkY) >= 16;
+            if (lineY[k] == c.blinkY || apart) {
+                EXPECT_EQ(apart, same) << "line at " << lineY[k];
+            }
+        }
+        EXPECT_GT(brightness(screen, 0, 208, 320, 16), 0) << "the version line";
+        if (c.blinkY < 0) {
+            EXPECT_EQ(0, brightness(screen, 0, 96, 320, 96)) << "no menu";
+        }
+    }
+    workflow = -1;
+    drawScreen(0, &hero, 0);
+    EXPECT_EQ(0, brightness(screen, 0, 192, 320, 48)) << "no overlay and no status row";
 }
 
 TEST_F(Draw, SkippedFrameDrawsNothing) {

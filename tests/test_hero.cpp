@@ -183,16 +183,12 @@ TEST_F(Hero, StepMotionsEndOnMultiplesOfEight) {
         std::vector<int> keys;
         std::vector<int> xs;
     };
+    const int RC = K_RIGHT | K_CRAWL, C = K_CRAWL;
     const Case cases[] = {
         {"right released at 33", 33, 1, 0, {0, 0, 0, 0, 0, 0}, {34, 36, 38, 40, 40, 40}},
         {"left released at 45", 45, 0, 1, {0, 0, 0, 0}, {44, 42, 40, 40}},
-        {"crawling",
-         32,
-         0,
-         0,
-         {K_RIGHT | K_CRAWL, K_RIGHT | K_CRAWL, K_RIGHT | K_CRAWL, K_CRAWL, K_CRAWL, K_CRAWL,
-          K_CRAWL, K_CRAWL, K_CRAWL},
-         {33, 34, 35, 36, 37, 38, 39, 40, 40}},
+        // crawling right for three frames, then only crawling
+        {"crawling", 32, 0, 0, {RC, RC, RC, C, C, C, C, C, C}, {33, 34, 35, 36, 37, 38, 39, 40, 40}},
         {"a tap walks a whole step", 48, 0, 0, {K_RIGHT, 0, 0, 0, 0}, {50, 52, 54, 56, 56}},
     };
     for (const Case &c : cases) {

@@ -89,6 +89,8 @@ static int setUpRecording(CommandLine *cmd) {
         seed = recording.seed;
     } else if (cmd->record) {
         seed = static_cast<unsigned>(std::time(nullptr));
+    }
+    if (cmd->record) {
         if (startRecording(cmd->record, seed, cmd->level, cmd->test) != 0) {
             std::fprintf(stderr, "glump4: cannot write the recording %s\n", cmd->record);
             return 1;

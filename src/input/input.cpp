@@ -34,7 +34,7 @@ int lastMouse = 0;
 int lastmx = -1;
 int lastmy = -1;
 int done = 0;
-int skipX = 0;
+int skipX = -1;  // off until a hiscore name switches the cheat on
 int skipLevel = 0;
 
 int cfgStep = 0;

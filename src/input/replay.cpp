@@ -251,7 +251,8 @@ static void endPoll() {
             r.type = 'c';
             r.a = static_cast<int32_t>(worldChecksum());
             writeRecord(r);
-        } else if (playing && nextRecord < playing->records.size() &&
+        }
+        if (playing && nextRecord < playing->records.size() &&
                    playing->records[nextRecord].type == 'c' &&
                    playing->records[nextRecord].poll == poll) {
             uint32_t expected = static_cast<uint32_t>(playing->records[nextRecord++].a);
@@ -265,8 +266,8 @@ static void endPoll() {
             }
         }
     }
-    if (playing && poll >= playing->endPoll && hooks.finished) hooks.finished(poll);
-    poll++;
+    long ended = poll++;
+    if (playing && ended >= playing->endPoll && hooks.finished) hooks.finished(ended);
 }
 
 static int liveSource(SDL_Event *e) {
@@ -286,6 +287,8 @@ static int replaySource(SDL_Event *e) {
         if (r.poll == poll && r.type != 'c') {
             nextRecord++;
             eventOf(r, e);
+            // a replay can be recorded again, to carry it over to a new recording
+            if (recordFile) writeRecord(r);
             return 1;
         }
     }
@@ -304,12 +307,14 @@ static void closeRecordingAtExit() { stopRecording(); }
 int startRecording(const char *path, unsigned seed, int level, int test) {
     recordFile = std::fopen(path, "w");
     if (!recordFile) return -1;
+    // lines reach the file as they are made, so a crash keeps what was played
+    std::setvbuf(recordFile, nullptr, _IOLBF, 0);
     Recording head = {seed, level, test, 0, {}};
     char text[128];
     int n = headerText(&head, text, sizeof text);
     std::fwrite(text, 1, n, recordFile);
     std::atexit(closeRecordingAtExit);
-    setEventSource(liveSource);
+    if (!playing) setEventSource(liveSource);
     return 0;
 }
 

@@ -85,7 +85,8 @@ static void drawTile(int t, int x, int y, int frame) {
 
 void drawTiles(int frame, int layer) {
     int c0 = step >> 4;
-    // a map narrower than the screen leaves the columns past its end empty
+    // a map narrower than the screen leaves the columns past its end empty; each column is
+    // placed at its own x, so maps longer than 4096 columns line up as well
     for (int c = c0; c < c0 + VISIBLE_COLUMNS && c < mapLength; c++) {
         if (c < 0) continue;
         const int32_t *column = mapData + c * MAP_ROWS;

@@ -142,7 +142,7 @@ static int ridePlatform(Figure *hero) {
 
 // Take-off, a stomp's bounce, the lift or gravity. 0 when the lift squeezed him.
 static int moveVertically(Figure *hero, int jumpHeld) {
-    int supported = isOnGround(hero) || hero->platform >= 0;
+    int supported = isOnGround(hero) || hero->bounce || hero->platform >= 0;
     if (jumpHeld && !hero->jumpLatch && supported) {
         hero->vy = TAKE_OFF_VY;
         hero->jumpLatch = 1;

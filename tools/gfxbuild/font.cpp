@@ -67,7 +67,7 @@ static void paintMask(Canvas &cell, const std::vector<std::string> &m, int ox, i
 
 static Canvas smallGlyph(const Shape &shape) {
     Canvas cell = makeCanvas(8, 8);
-    paintMask(cell, shape, 1, 0, "WYYyyyq", false);
+    paintMask(cell, shape, 1, 0, "WYYYyyy", false);
     outlineCanvas(cell, col('K'), true);
     return cell;
 }

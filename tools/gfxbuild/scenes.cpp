@@ -1,4 +1,4 @@
-// The full-screen pictures: the parallax background, the story pages and the studio pictures.
+// The parallax background and the sky and cloud painting it shares with the story pages.
 #include <cmath>
 
 #include "pictures.h"
@@ -64,5 +64,3 @@ Canvas buildBack(const std::string &assets) {
     }
     return c;
 }
-
-Canvas buildStory(const std::string &assets, int page) { return drawStoryPage(assets, page); }

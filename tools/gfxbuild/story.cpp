@@ -113,7 +113,7 @@ static void paintSea(Canvas &c, int fromX) {
         }
 }
 
-Canvas drawStoryPage(const std::string &assets, int page) {
+Canvas buildStory(const std::string &assets, int page) {
     Canvas sheet = buildBlocks(assets);
     Canvas c = makeCanvas(PAGE_W, PAGE_H);
     switch (page) {
@@ -166,8 +166,6 @@ Canvas drawStoryPage(const std::string &assets, int page) {
         stampScaled(c, sheet, 41, 280, 40, 2);
         break;
     default:  // HOME AT LAST: back at the house at sunset, the sack beside him
-        paintLandscape(c, sheet, col('Q'), col('r'));
-        paintSun(c, 260, 118, 24, col('Y'), col('q'));
         paintLandscape(c, sheet, col('Q'), col('r'));
         paintSun(c, 262, 112, 22, col('Y'), col('q'));
         for (int x = 0; x < PAGE_W; x++)

@@ -1,16 +1,31 @@
-// Reads the text score. One statement per line; '#' after a blank starts a comment; an
-// indented line continues the track above it.
+// Reads the text score. One statement per line; '#' at the start or after a blank begins a
+// comment; an indented line adds tokens to the track above it.
 //
-//   title NAME                       tempo BPM                 speed TICKS
-//   inst NAME WAVE|BASE key=value... (VOICE_KEYS; key=k drum letter, note=C-3 drum note,
-//                      chord=minor etc., vib=XY vibrato on held notes after vibdelay=N rows)
-//   track NAME INST|- STEP: tokens   (every token lasts STEP rows; '|' is a bar line)
-//   pattern NAME [rows=N]: ch1 | ch2 | ch3 | ch4    (each: track[+T][@INST][>D] ...)
-//   order PAT[+T][*N] ...
+//   title NAME          the module title, up to 20 characters
+//   tempo BPM           beats per minute with four rows a beat at speed 6 (32..255)
+//   speed TICKS         ticks per row (1..31)
+//   inst NAME WAVE key=value...
+//       WAVE is pulse, triangle, saw, sine, fm, kick, snare, hat or clap, or the name of an
+//       instrument defined before, whose settings are copied. Numbers: see VOICE_KEYS and
+//       the Voice record; besides them key=k (the drum's letter in tracks), note=C-3 (the
+//       note a drum is played at), chord=major|minor|maj7|min7|dom7|sus4|sus2|fifth|add9,
+//       vib=XY (vibrato laid on held notes) and vibdelay=N (rows before it starts).
+//   track NAME INST STEP: tokens...
+//       One channel's line on a grid: every token lasts STEP rows. INST plays the notes
+//       ('-' for drum-only tracks); '|' marks a bar and is skipped.
+//   pattern NAME [rows=N]: channel | channel | channel | channel
+//       Each channel is a list of tracks played one after another and repeated to fill
+//       the pattern (their rows must divide N, default 64). A track reference may carry
+//       +T or -T (transpose in semitones), @INST (another instrument for its notes) and
+//       >D (the channel starts D rows late, for echoes). '-' or nothing is a silent channel.
+//   order PAT[+T|-T][*N] ...
+//       The song: patterns by name, transposed, repeated N times. Several lines add up.
 //
-// Tokens: '.' hold, '-' cut, a note (C4, F#3, Bb2), a drum letter, or '_' (no note),
-// followed by modifiers: vNN volume, !EPP one-row effect, :XY arpeggio, ~XY vibrato,
-// /XX slide to the note, @INST instrument.
+// Tokens: '.' holds, '-' cuts (volume 0), '_' changes nothing but its modifiers, a note
+// (C4 is middle C; C#4, Db4) or a drum letter starts a note. Modifiers follow without
+// blanks: vNN volume 0..64, !EPP a one-row effect (hex), @INST another instrument, and
+// three effects that last while the note is held: :XY arpeggio, ~XY vibrato, /XX slide
+// up or down to this note. Drums ignore transposition.
 #include "score.h"
 
 #include <cctype>

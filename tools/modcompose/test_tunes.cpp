@@ -27,6 +27,7 @@ static const Tune TUNES[] = {
     {"9.bunnyrun", 60, 150, false},     {"10.icemarbles", 60, 150, false},
     {"x.levelcomplete", 4, 6, true},    {"y.jingle", 2, 4, true},
 };
+static const int LOOPED_TUNES = 11;  // the first ones, played over and over
 
 static const int RATE = 22050;
 static const double WINDOW = 0.05;         // seconds per level measurement
@@ -93,6 +94,7 @@ static void PrintTo(const Tune &tune, std::ostream *out) {
 }
 
 class TuneTest : public testing::TestWithParam<Tune> {};
+class LoopedTuneTest : public testing::TestWithParam<Tune> {};
 
 TEST_P(TuneTest, FollowsTheModuleFormat) {
     std::vector<uint8_t> m = readModule(GetParam().name);
@@ -177,9 +179,8 @@ TEST_P(TuneTest, PlaysForItsWholeLengthWithoutGapsAndUnderFullScale) {
     EXPECT_LE(level, -21.0) << "too loud for the effects to be heard over it";
 }
 
-TEST_P(TuneTest, EndJoinsItsStartWithoutAJumpInLevel) {
+TEST_P(LoopedTuneTest, EndJoinsItsStartWithoutAJumpInLevel) {
     const Tune &tune = GetParam();
-    if (tune.once) GTEST_SKIP() << "played once";
     int lengthMs = 0;
     std::vector<double> pcm = renderTune(readModule(tune.name), lengthMs);
     size_t window = (size_t)(JOIN_WINDOW * RATE);
@@ -188,10 +189,12 @@ TEST_P(TuneTest, EndJoinsItsStartWithoutAJumpInLevel) {
     EXPECT_LE(std::fabs(20.0 * std::log10(end / start)), 6.0) << "start " << start << ", end " << end;
 }
 
-INSTANTIATE_TEST_SUITE_P(Music, TuneTest, testing::ValuesIn(TUNES),
-                         [](const testing::TestParamInfo<Tune> &info) {
-                             std::string name;
-                             for (const char *c = info.param.name; *c; c++)
-                                 if (std::isalnum((unsigned char)*c)) name += *c;
-                             return name;
-                         });
+static std::string testName(const testing::TestParamInfo<Tune> &info) {
+    std::string name;
+    for (const char *c = info.param.name; *c; c++)
+        if (std::isalnum((unsigned char)*c)) name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, TuneTest, testing::ValuesIn(TUNES), testName);
+INSTANTIATE_TEST_SUITE_P(Music, LoopedTuneTest, testing::ValuesIn(TUNES, TUNES + LOOPED_TUNES), testName);

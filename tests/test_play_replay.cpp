@@ -1,0 +1,213 @@
+// The play loop driven through the real game binary by recordings, on small maps written here
+// (as level 1 of a maps archive, or as the test map): the start phase, the pause menu, the quit
+// confirmation, a death with a checkpoint restart, and a finished level.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum { GROUND = 21, STAR = 41, CHECKPOINT = 17, SPIKES = 105, START = 65 };
+
+// A level of the given width with ground on row 11; cells are (column, row, code).
+struct Cell {
+    int col, row, code;
+};
+
+std::string levelBytes(int width, const std::vector<Cell> &cells) {
+    std::vector<unsigned char> grid(width * 12, 0);
+    for (int c = 0; c < width; c++) grid[c * 12 + 11] = GROUND;
+    for (const Cell &cell : cells) grid[cell.col * 12 + cell.row] = static_cast<unsigned char>(cell.code);
+    std::string out;
+    out += static_cast<char>((width - 1) & 0xFF);
+    out += static_cast<char>((width - 1) >> 8);
+    out.append(grid.begin(), grid.end());
+    return out;
+}
+
+void addDoor(std::vector<Cell> *cells, int col, int row) {
+    cells->push_back({col, row, 27});
+    cells->push_back({col, row + 1, 47});
+    cells->push_back({col + 1, row, 28});
+    cells->push_back({col + 1, row + 1, 48});
+}
+
+// start at column 2; a star on the way; a high star; checkpoint, spikes, a far star
+std::string spikeMap() {
+    std::vector<Cell> cells = {{2, 10, START}, {4, 10, STAR},       {5, 3, STAR},
+                               {8, 10, CHECKPOINT}, {11, 10, SPIKES}, {14, 3, STAR}};
+    addDoor(&cells, 24, 9);
+    return levelBytes(40, cells);
+}
+
+// start at column 2, one star, then the door
+std::string doorMap() {
+    std::vector<Cell> cells = {{2, 10, START}, {5, 10, STAR}};
+    addDoor(&cells, 10, 9);
+    return levelBytes(30, cells);
+}
+
+enum Key { RETURN = 13, ESCAPE = 27, RIGHT = 275, LEFT = 276, CTRL = 306 };
+
+struct Press {
+    int poll;
+    int key;
+    bool hold;  // pressed at poll, released only when the recording says so
+};
+
+// a recording of level 1 (--level 1), or of the test map with test set
+std::string recording(const std::vector<Press> &presses, int endPoll, bool test = false) {
+    std::ostringstream out;
+    out << "GLUMP4 REPLAY 1\nseed 99\nlevel " << (test ? 0 : 1) << "\ntest " << test << "\n";
+    for (const Press &p : presses) {
+        out << "k " << p.poll << " 1 " << p.key << " 0\n";
+        if (!p.hold) out << "k " << p.poll + 1 << " 0 " << p.key << " 0\n";
+    }
+    out << "end " << endPoll << "\n";
+    return out.str();
+}
+
+std::string releaseAt(int poll, int key) {
+    return "k " + std::to_string(poll) + " 0 " + std::to_string(key) + " 0\n";
+}
+
+class PlayReplay : public ::testing::Test {
+  protected:
+    std::string dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/glumpplayXXXXXX";
+        dir = mkdtemp(tmpl);
+        std::string build = GLUMP_BUILD_DIR;
+        std::string cmd = "mkdir -p " + dir + "/maps " + dir + "/data";
+        for (const char *archive : {"gfx", "sound", "music"})
+            cmd += " && ln -s " + build + "/data/" + archive + ".qpk " + dir + "/data/";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+    void write(const std::string &name, const std::string &bytes) {
+        std::ofstream out(dir + "/" + name, std::ios::binary);
+        out << bytes;
+    }
+    // the map as level 1 of the game's maps archive, with a bare title level beside it
+    void writeLevelOne(const std::string &bytes) {
+        write("glump401.bin", bytes);
+        write("glump400.bin", levelBytes(40, {}));
+        std::string cmd = std::string(GLUMP_BUILD_DIR) + "/tools/qpkpack/qpkpack " + dir +
+                          "/data/maps.qpk " + dir + "/glump400.bin " + dir + "/glump401.bin";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string read(const std::string &name) {
+        std::ifstream in(dir + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // plays a recording on the given test map; returns the summary line, status in *status
+    std::string play(const std::string &rec, const std::string &extra, int *status) {
+        write("play.rec", rec);
+        std::string cmd = "cd " + dir + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                          GLUMP_BINARY + " --replay play.rec --fast " + extra +
+                          " >out.txt 2>err.txt </dev/null";
+        int s = std::system(cmd.c_str());
+        *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        return read("out.txt");
+    }
+};
+
+// a jump cuts the start phase short (level 1 starts without intro screens)
+const std::vector<Press> opening = {{10, CTRL, false}};
+
+TEST_F(PlayReplay, ADeathRestartsFromTheTakenCheckpoint) {
+    writeLevelOne(spikeMap());
+    std::vector<Press> presses = opening;
+    presses.push_back({20, RIGHT, true});
+    std::string rec = recording(presses, 700);
+    rec.insert(rec.find("end "), releaseAt(600, RIGHT));
+    int status;
+    std::string summary = play(rec, "", &status);
+    EXPECT_EQ(status, 0) << read("err.txt");
+    // one life gone; back at the checkpoint only the star right of it still counts
+    EXPECT_EQ(summary, "level 1 score 1 lives 2 stars 1 completed no polls 700\n");
+}
+
+// pause, "PARTY ON", walk to the first star, then quit: answered no, then yes
+std::vector<Press> pauseAndQuit() {
+    std::vector<Press> p = opening;
+    const Press more[] = {{20, RIGHT, true},  {50, ESCAPE, false}, {60, CTRL, false},
+                          {70, ESCAPE, false}, {80, RIGHT, false}, {90, CTRL, false},
+                          {100, RIGHT, false}, {110, ESCAPE, false}, {120, RIGHT, false},
+                          {130, CTRL, false}, {140, LEFT, false}};
+    p.insert(p.end(), std::begin(more), std::end(more));
+    return p;
+}
+
+TEST_F(PlayReplay, PauseMenuAndQuitConfirmation) {
+    writeLevelOne(spikeMap());
+    std::string rec = recording(pauseAndQuit(), 400);
+    rec.insert(rec.find("k 50 "), releaseAt(34, RIGHT));
+    int status;
+    std::string summary = play(rec, "--shot 55:pause.bmp --shot 95:quit.bmp", &status);
+    EXPECT_EQ(status, 0) << read("err.txt");
+    // the second confirmation took the game back to the title, long before the recording's end
+    EXPECT_EQ(summary, "level 0 score 0 lives 3 stars 0 completed no polls 400\n");
+    EXPECT_FALSE(read("pause.bmp").empty());
+    EXPECT_FALSE(read("quit.bmp").empty());
+    EXPECT_NE(read("pause.bmp"), read("quit.bmp"));
+}
+
+TEST_F(PlayReplay, TheSameRecordingGivesTheSamePicturesAndCanBeRecordedAgain) {
+    writeLevelOne(spikeMap());
+    std::string rec = recording(pauseAndQuit(), 400);
+    rec.insert(rec.find("k 50 "), releaseAt(34, RIGHT));
+    std::string shots = "--shot 30:a.bmp --shot 55:b.bmp --shot 95:c.bmp";
+    int status;
+    std::string first = play(rec, shots + " --record again.rec", &status);
+    ASSERT_EQ(status, 0) << read("err.txt");
+    std::string pictures = read("a.bmp") + read("b.bmp") + read("c.bmp");
+    std::string again = read("again.rec");
+    ASSERT_NE(again.find("c 60 "), std::string::npos) << again;
+    std::string second = play(again, shots, &status);
+    ASSERT_EQ(status, 0) << read("err.txt");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(read("a.bmp") + read("b.bmp") + read("c.bmp"), pictures);
+}
+
+TEST_F(PlayReplay, AWorldThatDepartsFromTheRecordingStopsAtItsCheck) {
+    writeLevelOne(spikeMap());
+    std::vector<Press> presses = opening;
+    presses.push_back({20, RIGHT, true});
+    std::string rec = recording(presses, 200);
+    rec.insert(rec.find("end "), "c 60 12345678\n");
+    int status;
+    play(rec, "", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(read("err.txt").find("departs from the recording at input poll 60"), std::string::npos)
+        << read("err.txt");
+}
+
+TEST_F(PlayReplay, TheTestMapEndsAtTheOpenDoor) {
+    write("maps/test.bin", doorMap());
+    // leave the credits screen; the test map's start phase cannot be cut short
+    std::vector<Press> presses = {{1, RETURN, false}, {200, RIGHT, true}};
+    int status;
+    std::string summary = play(recording(presses, 600, true), "", &status);
+    EXPECT_EQ(status, 0) << read("err.txt");
+    EXPECT_NE(summary.find("stars 0 completed yes"), std::string::npos) << summary;
+}
+
+TEST_F(PlayReplay, AnUnreadableRecordingIsRefused) {
+    write("maps/test.bin", doorMap());
+    int status;
+    play("GLUMP4 REPLAY 1\nk 1 1\n", "", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(read("err.txt"), "glump4: recording play.rec: line 2: wrong number of fields\n");
+}
+
+}  // namespace
