@@ -77,6 +77,8 @@ void parseCommandLine(int argc, char **argv, CommandLine *cmd) {
             cmd->record = argv[++i];
         } else if (i + 1 < argc && std::strcmp(arg, "--replay") == 0) {
             cmd->replay = argv[++i];
+        } else if (i + 1 < argc && std::strcmp(arg, "--trace") == 0) {
+            cmd->trace = argv[++i];
         } else if (i + 1 < argc && std::strcmp(arg, "--shot") == 0) {
             addShot(cmd, argv[++i]);
         } else if (i + 1 < argc && std::strcmp(arg, "--level") == 0) {

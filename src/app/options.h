@@ -14,6 +14,7 @@ struct CommandLine {
     const char *replay;  // --replay FILE
     int fast;            // --fast: no pacing waits, no skipped frames
     int level;           // --level N: 1..10, 0 = none
+    const char *trace;   // --trace FILE: the hero and counters after every poll
     int shots;           // --shot N:FILE, as many as fit
     int shotPoll[16];
     const char *shotFile[16];

@@ -68,9 +68,20 @@ static void replayFinished(long polls) {
     std::exit(exitGame());
 }
 
+static FILE *traceFile = nullptr;
+
+// one line a poll: where the hero is and how the level stands
+static void tracePoll(long poll) {
+    const Figure *h = currentHero();
+    std::fprintf(traceFile, "%ld level %d x %d y %d vy %d alive %d dying %d step %d stars %d "
+                 "lives %d score %d energy %d air %d\n",
+                 poll, level, h->x, h->y, h->vy, h->alive, h->dying, step, stars, lives, score,
+                 timeLeft, airLeft);
+}
+
 // Recording, replay and screenshots; 0 when the run may go on, else the exit status.
 static int setUpRecording(CommandLine *cmd) {
-    static const ReplayHooks hooks = {checksumNow, saveShot, replayFinished};
+    static const ReplayHooks hooks = {checksumNow, saveShot, replayFinished, tracePoll};
     setReplayHooks(&hooks);
     unsigned seed = 1;
     if (cmd->replay) {
@@ -103,6 +114,14 @@ static int setUpRecording(CommandLine *cmd) {
         setFrameSkipping(0);
     }
     for (int i = 0; i < cmd->shots; i++) addShot(cmd->shotPoll[i], cmd->shotFile[i]);
+    if (cmd->trace) {
+        traceFile = std::fopen(cmd->trace, "w");
+        if (!traceFile) {
+            std::fprintf(stderr, "glump4: cannot write the trace %s\n", cmd->trace);
+            return 1;
+        }
+        traceEveryPoll();
+    }
     return 0;
 }
 
@@ -146,6 +165,8 @@ int runGame(int argc, char **argv) {
 
 int exitGame() {
     stopRecording();
+    if (traceFile) std::fclose(traceFile);
+    traceFile = nullptr;
     closeJoystick();
     gfxShutdown();
     freeSurface(logo);

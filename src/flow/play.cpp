@@ -87,7 +87,8 @@ static void levelStart() {
     pushForce = 0;
     skipLevel = 0;
     airLeft = AIR_FULL;
-    levelCompleted = 0;
+    // the title is no level of its own: a finished game still counts as completed there
+    if (level != 0) levelCompleted = 0;
     fillRect(screen, 0, 0, 320, 240, BLACK);
     killMonsters();
     clearAnims();

@@ -6,7 +6,8 @@
 extern int curMusic;  // the tune of the current level or screen
 // a level to start a new game at directly, skipping the title (0: the title as usual)
 extern int directLevel;
-// 1 once the level last started was completed at its door (or skipped)
+// 1 once the level last started was completed at its door (or skipped); the title that
+// follows the last level keeps it
 extern int levelCompleted;
 
 // The title and play loop over levels; returns when the player quits.

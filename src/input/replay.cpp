@@ -19,7 +19,8 @@ struct ShotRequest {
     const char *path;
 };
 
-static ReplayHooks hooks = {nullptr, nullptr, nullptr};
+static ReplayHooks hooks = {nullptr, nullptr, nullptr, nullptr};
+static int tracing = 0;
 static FILE *recordFile = nullptr;
 static const Recording *playing = nullptr;
 static size_t nextRecord = 0;
@@ -266,6 +267,7 @@ static void endPoll() {
             }
         }
     }
+    if (tracing && hooks.traced) hooks.traced(poll);
     long ended = poll++;
     if (playing && ended >= playing->endPoll && hooks.finished) hooks.finished(ended);
 }
@@ -299,6 +301,11 @@ static int replaySource(SDL_Event *e) {
 void addShot(int pollNumber, const char *path) {
     if (shotCount >= MAX_SHOT_REQUESTS) return;
     shots[shotCount++] = {pollNumber, path};
+    if (!playing) setEventSource(liveSource);
+}
+
+void traceEveryPoll() {
+    tracing = 1;
     if (!playing) setEventSource(liveSource);
 }
 

@@ -43,6 +43,7 @@ struct ReplayHooks {
     uint32_t (*checksum)();
     void (*shot)(const char *path);
     void (*finished)(long polls);
+    void (*traced)(long poll);  // after every poll, when tracing
 };
 void setReplayHooks(const ReplayHooks *hooks);
 
@@ -54,6 +55,8 @@ void stopRecording();
 int startReplay(const char *path, Recording *rec, char *err, size_t errLen);
 // Saves the back buffer after the given input poll.
 void addShot(int poll, const char *path);
+// Calls the trace hook after every poll (for level designers following a route).
+void traceEveryPoll();
 // Input polls completed so far.
 long completedPolls();
 

@@ -3,6 +3,7 @@
 // (except the field rows below a short background picture, which nothing clears).
 #include "world/draw.h"
 
+#include <climits>
 #include <cstring>
 
 #include "app/fps.h"
@@ -244,18 +245,28 @@ static void drawBar(int y, int w, uint32_t bright, uint32_t dark) {
     fillRect(screen, BAR_X + w, y, BAR_W - w, BAR_H, dark);
 }
 
+// the power bar turns yellow at half and red at a fifth, by whole percent
+struct BarColours {
+    int upToPct;
+    const uint32_t *bright;
+    const uint32_t *dark;
+};
+
+static const BarColours POWER_COLOURS[] = {
+    {20, &RED, &DRED},
+    {50, &YELLOW, &DYELLOW},
+    {INT_MAX, &GREEN, &DGREEN},
+};
+
 static void drawBars() {
     drawTextAt(screen, getText(MSG_POWER), 4, 196, font);
     drawTextAt(screen, getText(MSG_AIR), 4, 206, font);
     // a level without energy would divide by zero; its bar reads empty
     int pct = energy_max > 0 ? timeLeft * 100 / energy_max : 0;
     int pw = energy_max > 0 ? timeLeft * BAR_W / energy_max : 0;
-    if (pct <= 20)
-        drawBar(POWER_Y, pw, RED, DRED);
-    else if (pct <= 50)
-        drawBar(POWER_Y, pw, YELLOW, DYELLOW);
-    else
-        drawBar(POWER_Y, pw, GREEN, DGREEN);
+    const BarColours *c = POWER_COLOURS;
+    while (pct > c->upToPct) c++;
+    drawBar(POWER_Y, pw, *c->bright, *c->dark);
     drawBar(AIR_Y, airLeft * BAR_W / AIR_FULL, BLUE, DBLUE);
 }
 

@@ -186,7 +186,7 @@ TEST_P(LoopedTuneTest, EndJoinsItsStartWithoutAJumpInLevel) {
     size_t window = (size_t)(JOIN_WINDOW * RATE);
     ASSERT_GT(pcm.size(), 2 * window);
     double start = rmsOf(pcm, 0, window), end = rmsOf(pcm, pcm.size() - window, pcm.size());
-    EXPECT_LE(std::fabs(20.0 * std::log10(end / start)), 6.0) << "start " << start << ", end " << end;
+    EXPECT_LE(std::fabs(20.0 * std::log10(end / start)), 3.0) << "start " << start << ", end " << end;
 }
 
 static std::string testName(const testing::TestParamInfo<Tune> &info) {

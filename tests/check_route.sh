@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Plays a level's route recording through the real game and checks that the level was finished:
+# the run goes on to the next level, or after the last level to the title with the level done.
+#   check_route.sh GAME RECORDING LEVEL   (run in the build folder, where data/ is)
+set -u
+game=$1 rec=$2 n=$3
+out=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --level "$n" --replay "$rec" --fast 2>&1)
+status=$?
+echo "$out"
+[ $status -eq 0 ] || { echo "the game ended with status $status"; exit 1; }
+summary=$(printf '%s\n' "$out" | tail -n 1)
+read -r _ level _ _ _ lives _ _ _ completed _ _ <<<"$summary"
+if [ "$n" -lt 10 ] && [ "$level" = $((n + 1)) ]; then exit 0; fi
+if [ "$n" -eq 10 ] && [ "$level" = 0 ] && [ "$completed" = yes ]; then exit 0; fi
+echo "level $n was not finished by its route (summary: $summary)"
+exit 1

@@ -1,0 +1,35 @@
+// routec: turns a route script into a game recording.
+//
+//   routec ROUTE.txt OUT.rec
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "route.h"
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: routec ROUTE.txt OUT.rec\n");
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) {
+        std::fprintf(stderr, "routec: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::stringstream script;
+    script << in.rdbuf();
+    std::string recording, error;
+    if (!compileRoute(script.str(), &recording, &error)) {
+        std::fprintf(stderr, "routec: %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary);
+    out << recording;
+    if (!out) {
+        std::fprintf(stderr, "routec: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
