@@ -1,6 +1,5 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "gfx/archive.h"
 #include "gfx/image.h"
 #include "gfx/video.h"
+#include "qpk_fixture.h"
 
 namespace {
 
@@ -40,7 +40,9 @@ TEST_F(Image, SixteenBitPiecesKeepTheirKeyOnlyWhenTheyShowMagenta) {
         SDL_Surface *s = tile16(pixels);
         setColorKeyMagenta(s);
         EXPECT_EQ(keyed(s), pixels > 0) << pixels << " magenta pixels";
-        if (pixels) EXPECT_EQ(s->format->colorkey, SDL_MapRGB(s->format, 255, 0, 255));
+        if (pixels) {
+            EXPECT_EQ(s->format->colorkey, SDL_MapRGB(s->format, 255, 0, 255));
+        }
         freeSurface(s);
     }
 }
@@ -72,8 +74,7 @@ class ImageArchive : public Image {
   protected:
     std::string dir;
     void SetUp() override {
-        char tmpl[] = "/tmp/imgtestXXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = makeTempFolder();
         setArchiveFolder(dir.c_str());
     }
     void TearDown() override {
@@ -82,19 +83,7 @@ class ImageArchive : public Image {
         std::system(("rm -rf " + dir).c_str());
     }
     void writeArchive(const char *key, const std::vector<unsigned char> &data) {
-        uLongf len = compressBound(data.size());
-        std::vector<unsigned char> packed(len);
-        compress(packed.data(), &len, data.data(), data.size());
-        std::vector<unsigned char> out = {'Q', 'P', 'K', 0};
-        out.resize(48, 0);
-        std::snprintf(reinterpret_cast<char *>(&out[4]), 32, "%s", key);
-        uint32_t fields[3] = {48, static_cast<uint32_t>(data.size()), static_cast<uint32_t>(len)};
-        for (int f = 0; f < 3; f++)
-            for (int i = 0; i < 4; i++) out[36 + 4 * f + i] = (fields[f] >> (8 * i)) & 0xFF;
-        out.insert(out.end(), packed.begin(), packed.begin() + len);
-        FILE *file = std::fopen((dir + "/gfx.qpk").c_str(), "wb");
-        std::fwrite(out.data(), 1, out.size(), file);
-        std::fclose(file);
+        ASSERT_TRUE(writeQpk(dir + "/gfx.qpk", {{key, data}}));
         closeArchives();
         openArchives();
     }

@@ -43,7 +43,7 @@ static const std::vector<std::string> GOOD_ROWS = {
     "......", "......", "......", "......", "......", "......",
     "......", "......", ".@..[]", "..*.{}", "======", "######"};
 
-struct Run {
+struct MapcRun {
     int status;
     std::string messages;
     bool wrote;
@@ -81,14 +81,14 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
-    Run compile(const std::string &source, bool namedLegend = true) {
+    MapcRun compile(const std::string &source, bool namedLegend = true) {
         std::string src = dir + "/level.txt", out = dir + "/level.bin", log = dir + "/log.txt";
         std::remove(out.c_str());
         writeText(src, source);
         std::string command = std::string(MAPC) + (namedLegend ? " --legend " + dir + "/legend.txt" : "") +
                               " " + src + " " + out + " 2>" + log;
         int status = std::system(command.c_str());
-        Run run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(log), false, {}};
+        MapcRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(log), false, {}};
         std::ifstream bin(out, std::ios::binary);
         run.wrote = bin.good();
         run.bytes.assign(std::istreambuf_iterator<char>(bin), std::istreambuf_iterator<char>());
@@ -136,7 +136,7 @@ TEST_F(MapcTest, RefusesFaultyLevelsNamingFileAndCell) {
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.what);
-        Run run = compile(levelSource(c.rows, c.header));
+        MapcRun run = compile(levelSource(c.rows, c.header));
         EXPECT_EQ(run.status, 1);
         EXPECT_FALSE(run.wrote) << "a refused level must leave no file";
         std::string where = dir + "/level.txt:";
@@ -161,7 +161,7 @@ TEST_F(MapcTest, RefusesBrokenBlocksAndLegendLines) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Run run = compile(c.source);
+        MapcRun run = compile(c.source);
         EXPECT_EQ(run.status, 1);
         EXPECT_FALSE(run.wrote);
         std::string where = dir + "/level.txt:" + (c.line ? std::to_string(c.line) + ":" : "");
@@ -171,7 +171,7 @@ TEST_F(MapcTest, RefusesBrokenBlocksAndLegendLines) {
 }
 
 TEST_F(MapcTest, TitleLevelNeedsNoStart) {
-    Run run = compile(levelSource(edited({{8, "....[]"}}), "title: yes\nset: forest"));
+    MapcRun run = compile(levelSource(edited({{8, "....[]"}}), "title: yes\nset: forest"));
     EXPECT_EQ(run.status, 0) << run.messages;
     ASSERT_EQ(run.bytes.size(), 2u + 6 * 12);
     EXPECT_EQ(run.bytes[2 + 0 * 12 + 10], 150);  // forest top
@@ -198,23 +198,23 @@ TEST_F(MapcTest, CompilesToExactBytes) {
         0, 0, 0, 0, 0, 0, 0, 0, 27, 47, 73, 77,
         0, 0, 0, 0, 0, 0, 0, 0, 28, 48, 73, 77,
         0, 0, 0, 0, 0, 0, 0, 0, 42, 41, 73, 77};
-    Run named = compile(source);
+    MapcRun named = compile(source);
     EXPECT_EQ(named.status, 0) << named.messages;
     EXPECT_EQ(named.bytes, expected);
-    Run beside = compile(source, false);
+    MapcRun beside = compile(source, false);
     EXPECT_EQ(beside.bytes, expected) << "without --legend the legend.txt beside the source counts";
 }
 
-// A header of 256 columns must count 255 in its two little-endian bytes.
+// 300 columns are stored as 299 = 0x012B, low byte first.
 TEST_F(MapcTest, WideLevelHeader) {
-    std::vector<std::string> rows(12, std::string(256, '.'));
+    std::vector<std::string> rows(12, std::string(300, '.'));
     rows[8][0] = '@';
-    rows[10] = std::string(256, '=');
-    Run run = compile(levelSource(rows));
+    rows[10] = std::string(300, '=');
+    MapcRun run = compile(levelSource(rows));
     ASSERT_EQ(run.status, 0) << run.messages;
-    ASSERT_EQ(run.bytes.size(), 2u + 256 * 12);
-    EXPECT_EQ(run.bytes[0], 255);
-    EXPECT_EQ(run.bytes[1], 0);
+    ASSERT_EQ(run.bytes.size(), 2u + 300 * 12);
+    EXPECT_EQ(run.bytes[0], 0x2B);
+    EXPECT_EQ(run.bytes[1], 0x01);
 }
 
 static std::vector<unsigned char> readLevel(const std::string &path) {

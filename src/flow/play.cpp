@@ -25,7 +25,7 @@ int curMusic = 0;
 int levelCompleted = 0;
 int directLevel = 0;
 
-enum { START_PHASE = 180, PAUSE_ITEMS = 3, LEVEL_TUNES = 10 };
+enum { PAUSE_ITEMS = 3, LEVEL_TUNES = 10 };
 
 static Figure hero;
 static int frameCount;
@@ -301,12 +301,12 @@ static bool startGame() {
 
 // One frame of play after the level-end checks; false when run should return.
 static bool playFrame() {
-    if (level != 0 && frameCount <= START_PHASE) {
+    if (level != 0 && frameCount <= START_PHASE_LAST) {
         checkInput();
         int drawn = frameCount;
         if (level > 0 && (lastKeyTyped == INPUT_JUMP || lastKeyTyped == INPUT_START)) {
-            drawn = START_PHASE;
-            frameCount = START_PHASE;
+            drawn = START_PHASE_LAST;
+            frameCount = START_PHASE_LAST;
         }
         lastKey = 0;
         lastKeyTyped = 0;
