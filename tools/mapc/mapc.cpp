@@ -82,24 +82,36 @@ struct Level {
 
 static LegendEntry legend[256];
 
-static void reportLine(const char *path, int line, const char *fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
+static void report(const char *path, int line, int col, int row, const char *fmt, va_list args) {
     if (line > 0)
         std::fprintf(stderr, "%s:%d: ", path, line);
     else
         std::fprintf(stderr, "%s: ", path);
+    if (col >= 0) std::fprintf(stderr, "cell (%d, %d): ", col, row);
     std::vfprintf(stderr, fmt, args);
     std::fputc('\n', stderr);
+}
+
+static void reportLine(const char *path, int line, const char *fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    report(path, line, -1, 0, fmt, args);
     va_end(args);
 }
 
+// A cell of the grid, found on the source line of its row.
 static void reportCell(const Level &lv, int col, int row, const char *fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::fprintf(stderr, "%s:%d: cell (%d, %d): ", lv.path, lv.columnLine[col] + row, col, row);
-    std::vfprintf(stderr, fmt, args);
-    std::fputc('\n', stderr);
+    report(lv.path, lv.columnLine[col] + row, col, row, fmt, args);
+    va_end(args);
+}
+
+// A cell while its block is read, before the block's columns are known.
+static void reportRowCell(const Level &lv, int line, int col, int row, const char *fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    report(lv.path, line, col, row, fmt, args);
     va_end(args);
 }
 
@@ -217,17 +229,17 @@ static bool readBlock(Level &lv, const std::vector<std::string> &lines, size_t m
         reportLine(lv.path, firstRow, "the map block's first row is empty");
         return false;
     }
-    lv.columnLine.insert(lv.columnLine.end(), width, firstRow);
     for (int r = 0; r < ROWS; r++) {
         const std::string &row = lines[mapLine + 1 + r];
         int len = static_cast<int>(row.size());
         if (len != width) {
-            reportCell(lv, start + (len < width ? len : width), r,
-                       "ragged row: %d characters where the block's first row has %d", len, width);
+            reportRowCell(lv, firstRow + r, start + (len < width ? len : width), r,
+                          "ragged row: %d characters where the block's first row has %d", len, width);
             return false;
         }
-        lv.rows[r] += row;
     }
+    for (int r = 0; r < ROWS; r++) lv.rows[r] += lines[mapLine + 1 + r];
+    lv.columnLine.insert(lv.columnLine.end(), width, firstRow);
     return true;
 }
 

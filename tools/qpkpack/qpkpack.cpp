@@ -4,6 +4,7 @@
 //
 // Layout: "QPK", entry count - 1, then 44-byte directory entries (32-byte NUL-padded name,
 // offset, size, packed size, little-endian), then one zlib stream per entry.
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -90,7 +91,7 @@ int main(int argc, char **argv) {
     for (const Entry &e : entries) out.insert(out.end(), e.packed.begin(), e.packed.end());
 
     // write beside the target and rename, so a failed build never leaves half an archive
-    std::string tmp = std::string(argv[1]) + ".tmp";
+    std::string tmp = std::string(argv[1]) + "." + std::to_string(getpid()) + ".tmp";
     FILE *f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "qpkpack: cannot write %s\n", tmp.c_str());
