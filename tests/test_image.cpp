@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -117,7 +119,18 @@ TEST_F(ImageArchive, MissingOrBrokenPicturesEndTheGame) {
     writeArchive("pic.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
     EXPECT_EXIT(loadGFX("logo", 1, 255, 0, 255), ::testing::ExitedWithCode(1),
                 "Error loading gfx file: logo");
-    EXPECT_EXIT(loadGFX("pic", 1, 255, 0, 255), ::testing::ExitedWithCode(1), "Unable to load bitmap");
+    // the undecodable bytes are kept in the working folder for a bug report
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.c_str()) == 0) loadGFX("pic", 1, 255, 0, 255);
+        },
+        ::testing::ExitedWithCode(1), "Unable to load bitmap");
+    FILE *dump = std::fopen((dir + "/fuu.xxx").c_str(), "rb");
+    ASSERT_NE(dump, nullptr);
+    char bytes[16] = {0};
+    EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, dump), 9u);
+    std::fclose(dump);
+    EXPECT_STREQ(bytes, "not a bmp");
 }
 
 }  // namespace
