@@ -144,6 +144,21 @@ TEST_F(AnimsTest, ColumnOfPushBlocksFollowsOneBlockPerArrival) {
     EXPECT_EQ(activeSlots(), 0);
 }
 
+TEST_F(AnimsTest, ABlockInTheTopRowFollowsTheBlockSlidingAwayUnderIt) {
+    putTile(1, 0, TILE_PUSH);
+    putTile(1, 1, TILE_PUSH);
+    putTile(1, 2, 21);
+    putTile(2, 2, 21);
+    startAnim(16, 16, ANIM_PUSH_RIGHT);
+    frames(4);
+    EXPECT_EQ(cellData(2, 1), TILE_PUSH);
+    EXPECT_EQ(cellData(1, 0), TILE_MOVING);
+    EXPECT_EQ(cellData(1, 1), TILE_MOVING);
+    frames(4);
+    EXPECT_EQ(cellData(1, 0), 0);
+    EXPECT_EQ(cellData(1, 1), TILE_PUSH);
+}
+
 TEST_F(AnimsTest, FallingBlockPassesThroughAStar) {
     putTile(1, 5, TILE_PUSH);
     putTile(1, 6, TILE_STAR);

@@ -86,7 +86,9 @@ void gfxShutdown() {
 
 const char *gfxGetError() { return SDL_GetError(); }
 
+// Drawing with a missing picture or target (a surface that could not be made) draws nothing.
 void blitImage(Surface *image, int x, int y, Surface *target) {
+    if (!image || !target) return;
     SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_UpperBlit(image, nullptr, target, &dst);
 }
@@ -96,6 +98,7 @@ void blitImageZ(Surface *image, int x, int y, int, Surface *target) {
 }
 
 void blitPart(Surface *src, int sx, int sy, int w, int h, Surface *dst, int dx, int dy) {
+    if (!src || !dst) return;
     SDL_Rect from = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w),
                      static_cast<Uint16>(h)};
     SDL_Rect to = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), 0, 0};
@@ -103,7 +106,7 @@ void blitPart(Surface *src, int sx, int sy, int w, int h, Surface *dst, int dx, 
 }
 
 void fillRect(Surface *target, int x, int y, int w, int h, uint32_t colour) {
-    if (w <= 0 || h <= 0) return;
+    if (!target || w <= 0 || h <= 0) return;
     SDL_Rect r = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
                   static_cast<Uint16>(h)};
     SDL_FillRect(target, &r, colour);

@@ -28,8 +28,9 @@ enum {
 
 static int cellIndex(int col, int row) { return col * MAP_ROWS + row; }
 
+// a push block that has just lost the cell under it, row 0 included
 static int isFallingBlockStart(int col, int row) {
-    return row >= 1 && isCellInside(col, row) && mapData[cellIndex(col, row)] == TILE_PUSH;
+    return isCellInside(col, row) && mapData[cellIndex(col, row)] == TILE_PUSH;
 }
 
 // The first active slot at exactly (x, y) as stored, else the first free one; -1 if none.
