@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"k_left=276\n", &LEFT_KEY, 'q', 276},
                       LineCase{"k_left=x\n", &LEFT_KEY, 276, 120},
                       LineCase{"garbage k_up=97\n", &UP_KEY, 273, 97},
-                      LineCase{"k_jump=-1\n", &JUMP_KEY, 306, 306},
+                      LineCase{"k_jump=-1\n", &JUMP_KEY, 306, -1},
                       LineCase{"j_jump=-1\n", &JUMP_BUTTON, 5, 5},
                       LineCase{"j_jump=2\n", &JUMP_BUTTON, 0, 2},
                       LineCase{"mpFlagsOVERSAMPLING=0\n", &mpFlags, 3, 3},

@@ -67,6 +67,10 @@ TEST(CommandLine, ReplayOptions) {
     EXPECT_STREQ(cmd.shotFile[0], "x.bmp");
     EXPECT_EQ(parse({"--level", "11"}).level, 0);
     EXPECT_EQ(parse({"--level", "0"}).level, 0);
+    // help is never taken for an option's value
+    CommandLine help = parse({"--record", "-h"});
+    EXPECT_EQ(help.help, 1);
+    EXPECT_EQ(help.record, nullptr);
 }
 
 }  // namespace

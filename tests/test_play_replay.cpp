@@ -162,6 +162,18 @@ TEST_F(PlayReplay, PauseMenuAndQuitConfirmation) {
     EXPECT_NE(read("pause.bmp"), read("quit.bmp"));
 }
 
+TEST_F(PlayReplay, ClicksOnThePauseMenuHighlightAndThenSelect) {
+    writeLevelOne(spikeMap());
+    std::string rec = recording({{10, CTRL, false}, {20, ESCAPE, false}}, 600);
+    // "KILL GLUMP" is the first line of the menu at y 124..141: the first click highlights it,
+    // the second chooses it
+    rec.insert(rec.find("end "), "m 30 1 160 130\nm 40 1 160 130\n");
+    int status;
+    std::string summary = play(rec, "", &status);
+    EXPECT_EQ(status, 0) << read("err.txt");
+    EXPECT_EQ(summary, "level 1 score 0 lives 2 stars 3 completed no polls 600\n");
+}
+
 TEST_F(PlayReplay, TheSameRecordingGivesTheSamePicturesAndCanBeRecordedAgain) {
     writeLevelOne(spikeMap());
     std::string rec = recording(pauseAndQuit(), 400);

@@ -56,6 +56,11 @@ static void addShot(CommandLine *cmd, const char *arg) {
     cmd->shots++;
 }
 
+// An option's value; "-h" is never taken as one, so help works anywhere.
+static bool hasValue(int argc, char **argv, int i) {
+    return i + 1 < argc && std::strcmp(argv[i + 1], "-h") != 0;
+}
+
 void parseCommandLine(int argc, char **argv, CommandLine *cmd) {
     for (int i = 1; i < argc && !cmd->help; i++) {
         const char *arg = argv[i];
@@ -73,15 +78,15 @@ void parseCommandLine(int argc, char **argv, CommandLine *cmd) {
             cmd->test = 1;
         } else if (std::strcmp(arg, "-h") == 0) {
             cmd->help = 1;
-        } else if (i + 1 < argc && std::strcmp(arg, "--record") == 0) {
+        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--record") == 0) {
             cmd->record = argv[++i];
-        } else if (i + 1 < argc && std::strcmp(arg, "--replay") == 0) {
+        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--replay") == 0) {
             cmd->replay = argv[++i];
-        } else if (i + 1 < argc && std::strcmp(arg, "--trace") == 0) {
+        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--trace") == 0) {
             cmd->trace = argv[++i];
-        } else if (i + 1 < argc && std::strcmp(arg, "--shot") == 0) {
+        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--shot") == 0) {
             addShot(cmd, argv[++i]);
-        } else if (i + 1 < argc && std::strcmp(arg, "--level") == 0) {
+        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--level") == 0) {
             int n = std::atoi(argv[++i]);
             cmd->level = (n >= 1 && n <= 10) ? n : 0;
         }

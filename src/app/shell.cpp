@@ -39,17 +39,14 @@ static void startPlatform(int useJoystick) {
     // a replay reads no device: a joystick held during it must not change the game
     if (useJoystick) openJoystick();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) error("SDL_Init", SDL_GetError());
-    if (MP_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0) error("Mix_OpenAudio", Mix_GetError());
-    Mix_AllocateChannels(16);
+    if (openSound() < 0) error("Mix_OpenAudio", Mix_GetError());
     SDL_WM_SetCaption("GLUMP 4 V1.05", nullptr);
     SDL_ShowCursor(SDL_DISABLE);
 }
 
 static void applyVolumes() {
-    _mus_volume_ = _mus_volume_100_ * 128 / 100;
-    _sfx_volume_ = _sfx_volume_100_ * 128 / 100;
-    Mix_Volume(-1, _sfx_volume_);
-    MP_VolumeMusic(_mus_volume_);
+    setSfxVolume(_sfx_volume_100_);
+    setMusicVolume(_mus_volume_100_);
 }
 
 static Recording recording;
@@ -178,7 +175,7 @@ int exitGame() {
     for (int i = 0; i < SFX_COUNT; i++) freeSFX(i);
     freeLevel();
     closeArchives();
-    Mix_CloseAudio();
+    closeSound();
     SDL_Quit();
     return 0;
 }

@@ -75,10 +75,8 @@ static void startTune() {
 static int dropY() {
     if (startx < 0 || startx >= mapLength * TILE_SIZE) return starty;
     int col = startx / TILE_SIZE;
-    for (int p = starty + 16; p <= 191; p++) {
-        int code = getBlock(col, (p < 0 ? 0 : p) / TILE_SIZE);
-        if (code < 0 || block_type[code] == 1 || block_type[code] == 3) return p - 16;
-    }
+    for (int p = starty + 16; p <= FIELD_BOTTOM; p++)
+        if (isSolidCode(getBlock(col, (p < 0 ? 0 : p) / TILE_SIZE))) return p - 16;
     return starty;
 }
 
@@ -116,8 +114,7 @@ static void levelStart() {
 
 // The key that ended one screen cannot act in the next.
 static void releaseWait() {
-    while (lastKeyTyped == INPUT_START || lastKeyTyped == INPUT_PAUSE ||
-           lastKeyTyped == INPUT_JUMP) {
+    while (isSpace()) {
         checkKey(level, 0);
         waitMilliseconds(100);
     }
@@ -178,9 +175,12 @@ static void selectPauseItem() {
     }
 }
 
+enum { PAUSE_MENU_TOP = 124, PAUSE_MENU_HEIGHT = 54, PAUSE_LINE_HEIGHT = 18 };
+
 static void pauseMenuFrame() {
     int line = -1;
-    checkMouseLine(nullptr, nullptr, 0, 54, 18, &line);
+    int x = 0, y = PAUSE_MENU_TOP;
+    checkMouseLine(&x, &y, 0, PAUSE_MENU_HEIGHT, PAUSE_LINE_HEIGHT, &line);
     bool select = false;
     if (lastMouse && line >= 1 && line <= PAUSE_ITEMS) {
         if (line == workflow)
@@ -289,6 +289,7 @@ static bool quitGame() {
         backToTitle();
         return nextLevel();
     }
+    releaseWait();
     stopTune();
     return false;
 }
@@ -325,12 +326,10 @@ static bool playFrame() {
     if (paused) {
         pauseMenuFrame();
     } else {
-        for (int i = 0; i < MAX_ANIMS; i++)
-            if (aos[i].active) updateAnimation(&aos[i], &hero);
-        for (int i = 0; i < MONSTER_SLOTS; i++) updateMonster(&monst[i], &hero, step);
-        hero.platform = -1;
-        for (int i = 0; i < pcount; i++)
-            if (updatePlatform(&platforms[i], &hero)) hero.platform = i;
+        updateAnims(&hero);
+        updateMonsters(&hero);
+        // the platforms tell the hero which lift carries him
+        updatePlatforms(&hero);
         if (level == 0) {
             int action = titleFrame(frameCount, &hero);
             frameCount++;

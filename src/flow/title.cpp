@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "world/draw.h"
 #include "world/level.h"
+#include "world/tiles.h"
 
 static void advanceScroller() {
     if (++scrolldx < 16) return;
@@ -18,9 +19,7 @@ int titleFrame(int frame, Figure *hero) {
     // the title keeps the random sequence moving, so no two games start alike
     std::rand();
     scrollOnce();
-    int typed = lastKeyTyped;
-    bool start = workflow == 0 &&
-                 (typed == INPUT_START || typed == INPUT_PAUSE || typed == INPUT_JUMP);
+    bool start = workflow == 0 && isSpace();
     drawScreen(frame, hero, workflow >= 0);
     if (workflow >= 0) advanceScroller();
     return start ? TITLE_START_GAME : TITLE_STAY;

@@ -139,15 +139,17 @@ static int startsWith(const unsigned char *p, const unsigned char *end, const ch
     return static_cast<size_t>(end - p) >= length && std::memcmp(p, name, length) == 0;
 }
 
-// Finds the key and button lines of one action; a value not found stays -1.
+// Finds the key and button lines of one action; a value not found stays -1, and keyFound
+// tells a missing key line from one that says -1.
 static void readBinding(const unsigned char *data, long size, const Param &param, int *key,
-                        int *button) {
+                        int *keyFound, int *button) {
     char keyName[NAME_SIZE], buttonName[NAME_SIZE];
     std::snprintf(keyName, sizeof keyName, "k_%s=", param.name);
     std::snprintf(buttonName, sizeof buttonName, "j_%s=", param.name);
     long length = static_cast<long>(std::strlen(keyName));
     const unsigned char *end = data + size;
     *key = -1;
+    *keyFound = 0;
     *button = -1;
     for (long p = 0; p < size - length - 1; p++) {
         if (*key >= 0 && *button >= 0) break;
@@ -156,6 +158,7 @@ static void readBinding(const unsigned char *data, long size, const Param &param
             unsigned char c = at[length];
             // letter keys are written as the letter itself
             *key = (c >= 'a' && c <= 'z') ? c : readNumber(at + length, end);
+            *keyFound = 1;
         } else if (std::memcmp(at, buttonName, length) == 0) {
             *button = readNumber(at + length, end);
         }
@@ -194,12 +197,14 @@ void loadConfig() {
     long size = 0;
     unsigned char *data = loadBINFile(filename(configFolder, CONFIG_NAME, CONFIG_EXTENSION), &size);
     if (!data) return;
-    int keys[ACTIONS], buttons[ACTIONS];
-    for (int i = 0; i < ACTIONS; i++) readBinding(data, size, params[i], &keys[i], &buttons[i]);
+    int keys[ACTIONS], keyFound[ACTIONS], buttons[ACTIONS];
+    for (int i = 0; i < ACTIONS; i++)
+        readBinding(data, size, params[i], &keys[i], &keyFound[i], &buttons[i]);
     readSettings(data, size);
     for (int i = 0; i < ACTIONS; i++) {
-        // a missing line keeps the binding: an unbound action could make the game unplayable
-        if (keys[i] >= 0) *params[i].key = keys[i];
+        // a missing key line keeps the binding (an unbound action could make the game
+        // unplayable); a line that says -1 unbinds it, as the file asks
+        if (keyFound[i]) *params[i].key = keys[i];
         if (buttons[i] >= 0) *params[i].button = buttons[i];
     }
     std::free(data);

@@ -21,7 +21,6 @@ enum {
     DEATH_FALL_END_Y = 2500,
     PUSH_FRAMES = 4,        // a block moves on the fourth frame of pushing
     STEP_GRID = 8,          // a walk always ends on a multiple of this
-    FIELD_BOTTOM = MAP_ROWS * TILE_SIZE - 1,
     WALK_RIGHT_PICTURE = 1, // 1..4
     WALK_LEFT_PICTURE = 5   // 5..8
 };
@@ -31,12 +30,6 @@ enum { STEP_IDLE, STEP_MOVED, STEP_BLOCKED };
 
 // the standing picture for each walking picture 0..8 (0: none, keep the picture)
 static const int STANDING_PICTURE[9] = {0, 65, 65, 65, 65, 68, 68, 68, 68};
-
-static int alignDown(int v) { return v & -TILE_SIZE; }
-
-static int isAligned(int v) { return (v & (TILE_SIZE - 1)) == 0; }
-
-static int isXInside(int x) { return x >= 0 && x < mapLength * TILE_SIZE; }
 
 // Ground under either bottom corner. The level's ends count as ground, a solid top row reaches
 // upwards without end, and below the field nothing holds him.

@@ -13,7 +13,6 @@
 enum {
     HINT_FRAMES = 60,
     FRUIT_ENERGY = 30,
-    FIELD_BOTTOM = MAP_ROWS * TILE_SIZE - 1,
     CENTRE = TILE_SIZE / 2,
     NO_SOUND = -1
 };
@@ -26,8 +25,6 @@ static const int GATE_POINTS[2] = {0, TILE_SIZE - 1};
 
 // the floor probes beside the centre, when the centre stands on nothing solid
 static const int FLOOR_SIDES[2] = {0, TILE_SIZE - 1};
-
-static int alignDown(int v) { return v & -TILE_SIZE; }
 
 // Starts animation kind on the tile under the point; its sound only when it got a free slot.
 // Answers whether it did.

@@ -44,11 +44,6 @@ static const KindRule RULES[MONSTER_LAST_KIND + 1] = {
     {2, 1, 1, 0, 1, SFX_KLACK, MONSTER_YETI, 0, 0, 225},
 };
 
-static int isAligned(int v)
-{
-    return (v & (TILE_SIZE - 1)) == 0;
-}
-
 int startMonster(int x, int y, int kind)
 {
     if (kind < 1 || kind > MONSTER_LAST_KIND)
@@ -64,6 +59,8 @@ int startMonster(int x, int y, int kind)
 
 void setMonster(Monster *m, int x, int y, int kind)
 {
+    if (kind < 1 || kind > MONSTER_LAST_KIND)
+        return;
     const KindRule *rule = &RULES[kind];
     m->x = x;
     m->y = y;

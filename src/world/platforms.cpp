@@ -26,7 +26,7 @@ static int isFilledAt(int x, int y)
 static void movePlatform(Platform *p)
 {
     p->y += p->dy;
-    if (p->y & (TILE_SIZE - 1))
+    if (!isAligned(p->y))
         return;
     if (p->y == LOWEST_TURN || p->y == 0 || isFilledAt(p->x, p->y + TILE_SIZE * p->dy))
         p->dy = -p->dy;
@@ -37,7 +37,7 @@ static void movePlatform(Platform *p)
 static int isSqueezing(const Platform *p, const Figure *hero)
 {
     return hero->y > p->y && hero->y < p->y + 2 * TILE_SIZE && p->dy > 0
-        && (p->y & (TILE_SIZE - 1)) == 0 && isFilledAt(p->x, p->y + 2 * TILE_SIZE);
+        && isAligned(p->y) && isFilledAt(p->x, p->y + 2 * TILE_SIZE);
 }
 
 int updatePlatform(Platform *p, Figure *hero)

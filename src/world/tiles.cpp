@@ -54,13 +54,11 @@ const int32_t block_plan[TILE_IMAGES] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-enum { FIELD_BOTTOM = MAP_ROWS * TILE_SIZE - 1 };
-
 int isCellInside(int col, int row) {
     return col >= 0 && col < mapLength && row >= 0 && row < MAP_ROWS;
 }
 
-static int isXInside(int x) { return x >= 0 && x < mapLength * TILE_SIZE; }
+int isXInside(int x) { return x >= 0 && x < mapLength * TILE_SIZE; }
 
 static int isPosInside(int x, int y) { return isXInside(x) && y >= 0 && y <= FIELD_BOTTOM; }
 

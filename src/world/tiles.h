@@ -57,8 +57,16 @@ enum {
 extern const int32_t block_type[TILE_CODES];
 extern const int32_t block_plan[TILE_IMAGES];
 
+// the lowest pixel row of the play field
+enum { FIELD_BOTTOM = MAP_ROWS * TILE_SIZE - 1 };
+
+inline int alignDown(int v) { return v & -TILE_SIZE; }
+inline int isAligned(int v) { return (v & (TILE_SIZE - 1)) == 0; }
+
 // True when column c, row r lies in the grid.
 int isCellInside(int col, int row);
+// True when world x lies in the grid's columns.
+int isXInside(int x);
 // The rule every "is this cell solid" test uses: negative codes, solid and push blocks.
 int isSolidCode(int code);
 
