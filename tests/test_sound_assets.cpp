@@ -37,13 +37,13 @@ TEST_P(SoundArchive, EntryIsShortMonoPcmThatTheMixerPlays) {
     unsigned char *data = loadQPKFile(QPK_SOUND, name, "wav", &size);
     ASSERT_NE(data, nullptr) << name << ".wav missing from data/sound.qpk";
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8 *raw = nullptr;
     Uint32 rawLength = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromMem(data, size), 1, &spec, &raw, &rawLength), nullptr);
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromMem(data, size), 1, &wav, &raw, &rawLength), nullptr);
+    EXPECT_EQ(wav.freq, 22050);
+    EXPECT_EQ(wav.format, AUDIO_S16LSB);
+    EXPECT_EQ(wav.channels, 1);
     SDL_FreeWAV(raw);
 
     Mix_Chunk *chunk = Mix_LoadWAV_RW(SDL_RWFromMem(data, size), 1);
