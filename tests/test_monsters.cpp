@@ -13,6 +13,7 @@
 #include "world/score.h"
 #include "world/state.h"
 #include "world/tiles.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -46,23 +47,6 @@ std::vector<std::string> floorGrid(const std::string &row9, const std::string &r
     rows[9] = row9;
     rows[10] = row10;
     return rows;
-}
-
-Figure heroAt(int x, int y, int vy)
-{
-    Figure h{};
-    h.x = x;
-    h.y = y;
-    h.vy = vy;
-    h.alive = 1;
-    h.platform = -1;
-    return h;
-}
-
-// A hero who cannot meet anything.
-Figure farHero()
-{
-    return heroAt(5000, 0, 7);
 }
 
 int animOfKind(int kind)

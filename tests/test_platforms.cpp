@@ -12,6 +12,7 @@
 #include "world/score.h"
 #include "world/state.h"
 #include "world/tiles.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -31,22 +32,6 @@ void makeGrid(int columns, int column, const char *cells)
     gridOri = gridData;
     mapData = gridData.data();
     mapOri = gridOri.data();
-}
-
-Figure heroAt(int x, int y, int vy)
-{
-    Figure h{};
-    h.x = x;
-    h.y = y;
-    h.vy = vy;
-    h.alive = 1;
-    h.platform = -1;
-    return h;
-}
-
-Figure farHero()
-{
-    return heroAt(5000, 0, 7);
 }
 
 class Platforms : public ::testing::Test {

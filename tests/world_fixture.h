@@ -26,6 +26,20 @@ inline void makeGrid(int columns, const int *cells = nullptr) {
 inline int &cellData(int col, int row) { return mapData[col * 12 + row]; }
 inline int &cellOri(int col, int row) { return mapOri[col * 12 + row]; }
 
+// A hero in play at (x, y) falling at vy, on no lift.
+inline Figure heroAt(int x, int y, int vy) {
+    Figure h{};
+    h.x = x;
+    h.y = y;
+    h.vy = vy;
+    h.alive = 1;
+    h.platform = -1;
+    return h;
+}
+
+// A hero who cannot meet anything.
+inline Figure farHero() { return heroAt(5000, 0, 7); }
+
 // puts a code into both grids, as a loaded level holds it
 inline void putTile(int col, int row, int code) {
     cellData(col, row) = code;
