@@ -137,6 +137,21 @@ TEST_F(PlayReplay, ADeathRestartsFromTheTakenCheckpoint) {
     EXPECT_EQ(summary, "level 1 score 1 lives 2 stars 1 completed no polls 700\n");
 }
 
+TEST_F(PlayReplay, TheLastLifeLostReturnsToTheTitle) {
+    writeLevelOne(spikeMap());
+    // walk into the spikes once a life, every 500 polls (the first start phase cut short)
+    std::vector<Press> presses = opening;
+    for (int life = 0; life < 3; life++) {
+        presses.push_back({20 + 500 * life, RIGHT, true});
+        presses.push_back({480 + 500 * life, RIGHT, false});
+    }
+    int status;
+    std::string summary = play(recording(presses, 1800), "", &status);
+    EXPECT_EQ(status, 0) << read("err.txt");
+    // back on the title with a fresh game's lives
+    EXPECT_EQ(summary, "level 0 score 0 lives 3 stars 0 completed no polls 1800\n");
+}
+
 // pause, "PARTY ON", walk to the first star, then quit: answered no, then yes
 std::vector<Press> pauseAndQuit() {
     std::vector<Press> p = opening;
