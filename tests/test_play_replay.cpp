@@ -219,6 +219,21 @@ TEST_F(PlayReplay, AWorldThatDepartsFromTheRecordingStopsAtItsCheck) {
         << read("err.txt");
 }
 
+TEST_F(PlayReplay, FromTheIntroThroughTheTitleIntoLevelOne) {
+    writeLevelOne(spikeMap());
+    // the maker logo takes 150 frames to arrive; then one key ends each intro screen, and start
+    // on the title begins a new game
+    std::string rec = "GLUMP4 REPLAY 1\nseed 3\nlevel 0\ntest 0\n";
+    for (int poll : {160, 170, 180, 250})
+        rec += "k " + std::to_string(poll) + " 1 13 0\nk " + std::to_string(poll + 1) + " 0 13 0\n";
+    rec += "end 300\n";
+    int status;
+    std::string summary = play(rec, "--shot 240:title.bmp", &status);
+    EXPECT_EQ(status, 0) << read("err.txt");
+    EXPECT_EQ(summary, "level 1 score 0 lives 3 stars 3 completed no polls 300\n");
+    EXPECT_FALSE(read("title.bmp").empty());
+}
+
 TEST_F(PlayReplay, TheTestMapEndsAtTheOpenDoor) {
     write("maps/test.bin", doorMap());
     // leave the credits screen; the test map's start phase cannot be cut short
