@@ -92,27 +92,39 @@ void zoom2() {
     unlockBoth();
 }
 
-void Scanline2x() {
-    if (!lockBoth()) return;
-    Uint16 s16 = scanMask();
+static void scanline16() {
+    Uint16 mask = scanMask();
     for (int y = 0; y < SH; y++) {
+        const Uint16 *s = src16(y);
+        Uint16 *bright = dst16(2 * y);
+        Uint16 *faint = dst16(2 * y + 1);
         for (int x = 0; x < SW; x++) {
-            if (sixteenBit()) {
-                Uint16 p = src16(y)[x];
-                Uint16 dim = static_cast<Uint16>((p & s16) >> 2);
-                dst16(2 * y)[2 * x] = dst16(2 * y)[2 * x + 1] = p;
-                dst16(2 * y + 1)[2 * x] = dst16(2 * y + 1)[2 * x + 1] = dim;
-            } else {
-                const Uint8 *p = src24(x, y);
-                Uint8 dim[3];
-                for (int c = 0; c < 3; c++) dim[c] = static_cast<Uint8>((p[c] >> 2) & 0x20);
-                copy24(dst24(2 * x, 2 * y), p);
-                copy24(dst24(2 * x + 1, 2 * y), p);
-                copy24(dst24(2 * x, 2 * y + 1), dim);
-                copy24(dst24(2 * x + 1, 2 * y + 1), dim);
-            }
+            Uint16 dim = static_cast<Uint16>((s[x] & mask) >> 2);
+            bright[2 * x] = bright[2 * x + 1] = s[x];
+            faint[2 * x] = faint[2 * x + 1] = dim;
         }
     }
+}
+
+static void scanline24() {
+    for (int y = 0; y < SH; y++)
+        for (int x = 0; x < SW; x++) {
+            const Uint8 *p = src24(x, y);
+            Uint8 dim[3];
+            for (int c = 0; c < 3; c++) dim[c] = static_cast<Uint8>((p[c] >> 2) & 0x20);
+            copy24(dst24(2 * x, 2 * y), p);
+            copy24(dst24(2 * x + 1, 2 * y), p);
+            copy24(dst24(2 * x, 2 * y + 1), dim);
+            copy24(dst24(2 * x + 1, 2 * y + 1), dim);
+        }
+}
+
+void Scanline2x() {
+    if (!lockBoth()) return;
+    if (sixteenBit())
+        scanline16();
+    else
+        scanline24();
     unlockBoth();
 }
 
