@@ -2,10 +2,15 @@
 # Plays a level's route recording through the real game and checks that the level was finished:
 # the run goes on to the next level, or after the last level to the title with the level done;
 # and that the route takes a good player 60 to 150 seconds (3600 to 9000 frames).
-#   check_route.sh GAME RECORDING LEVEL   (run in the build folder, where data/ is)
+#   check_route.sh GAME RECORDING LEVEL   (run in the build folder, where data/ is; GAME and
+#   RECORDING as absolute paths)
 set -u
 game=$1 rec=$2 n=$3
-out=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --level "$n" --replay "$rec" --fast 2>&1)
+# a folder of its own, so the hiscores and savegame it writes touch no other run
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+ln -s "$PWD/data" "$dir/data"
+out=$(cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --level "$n" --replay "$rec" --fast 2>&1)
 status=$?
 echo "$out"
 [ $status -eq 0 ] || { echo "the game ended with status $status"; exit 1; }

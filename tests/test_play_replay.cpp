@@ -137,19 +137,37 @@ TEST_F(PlayReplay, ADeathRestartsFromTheTakenCheckpoint) {
     EXPECT_EQ(summary, "level 1 score 1 lives 2 stars 1 completed no polls 700\n");
 }
 
-TEST_F(PlayReplay, TheLastLifeLostReturnsToTheTitle) {
-    writeLevelOne(spikeMap());
-    // walk into the spikes once a life, every 500 polls (the first start phase cut short)
+// walk into the spikes once a life, every 500 polls (the first start phase cut short); then
+// "GAME OVER!" waits for start and "CONTINUE?" for left or right
+std::vector<Press> threeDeathsThen(int answer) {
     std::vector<Press> presses = opening;
     for (int life = 0; life < 3; life++) {
         presses.push_back({20 + 500 * life, RIGHT, true});
         presses.push_back({480 + 500 * life, RIGHT, false});
     }
+    presses.push_back({1750, RETURN, false});
+    presses.push_back({1800, answer, false});
+    return presses;
+}
+
+TEST_F(PlayReplay, GameOverThenRightReturnsToTheTitle) {
+    writeLevelOne(spikeMap());
     int status;
-    std::string summary = play(recording(presses, 1800), "", &status);
+    std::string summary =
+        play(recording(threeDeathsThen(RIGHT), 1900), "--shot 1700:over.bmp --shot 1780:ask.bmp", &status);
     EXPECT_EQ(status, 0) << read("err.txt");
     // back on the title with a fresh game's lives
-    EXPECT_EQ(summary, "level 0 score 0 lives 3 stars 0 completed no polls 1800\n");
+    EXPECT_EQ(summary, "level 0 score 0 lives 3 stars 0 completed no polls 1900\n");
+    EXPECT_NE(read("over.bmp"), read("ask.bmp"));
+}
+
+TEST_F(PlayReplay, GameOverThenLeftPlaysTheLevelAgain) {
+    writeLevelOne(spikeMap());
+    int status;
+    std::string summary = play(recording(threeDeathsThen(LEFT), 1900), "", &status);
+    EXPECT_EQ(status, 0) << read("err.txt");
+    // the same level from its start, all stars back, three fresh lives
+    EXPECT_EQ(summary, "level 1 score 0 lives 3 stars 3 completed no polls 1900\n");
 }
 
 // pause, "PARTY ON", walk to the first star, then quit: answered no, then yes
@@ -221,14 +239,15 @@ TEST_F(PlayReplay, AWorldThatDepartsFromTheRecordingStopsAtItsCheck) {
 
 TEST_F(PlayReplay, FromTheIntroThroughTheTitleIntoLevelOne) {
     writeLevelOne(spikeMap());
-    // the maker logo takes 150 frames to arrive; then one key ends each intro screen, and start
-    // on the title begins a new game
+    // the maker logo takes 150 frames to arrive; then one key ends each intro screen, start
+    // on the title opens the menu, start again begins a new game and one start a page turns
+    // the four story pages
     std::string rec = "GLUMP4 REPLAY 1\nseed 3\nlevel 0\ntest 0\n";
-    for (int poll : {160, 170, 180, 250})
+    for (int poll : {160, 170, 180, 240, 250, 260, 270, 280, 290})
         rec += "k " + std::to_string(poll) + " 1 13 0\nk " + std::to_string(poll + 1) + " 0 13 0\n";
     rec += "end 300\n";
     int status;
-    std::string summary = play(rec, "--shot 240:title.bmp", &status);
+    std::string summary = play(rec, "--shot 230:title.bmp", &status);
     EXPECT_EQ(status, 0) << read("err.txt");
     EXPECT_EQ(summary, "level 1 score 0 lives 3 stars 3 completed no polls 300\n");
     EXPECT_FALSE(read("title.bmp").empty());

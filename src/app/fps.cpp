@@ -40,6 +40,8 @@ void waitMilliseconds(int ms) {
     if (!fastPacing && ms > 0) SDL_Delay(ms);
 }
 
+uint32_t currentTicks() { return ticks(); }
+
 void initFPS() {
     use50HzMode = set50HZMode;
     skipFrame = 0;

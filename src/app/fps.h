@@ -25,6 +25,8 @@ void setPacingClock(const PacingClock *clock);
 void setFastPacing(int on);
 // With skipping off, every frame is drawn however late (recordings stay picture-exact).
 void setFrameSkipping(int on);
+// Milliseconds on the pacing clock.
+uint32_t currentTicks();
 // A plain pause of the given milliseconds; none with fast pacing.
 void waitMilliseconds(int ms);
 

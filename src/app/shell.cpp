@@ -18,6 +18,7 @@
 #include "gfx/image.h"
 #include "gfx/tileset.h"
 #include "gfx/video.h"
+#include "hiscore/hiscores.h"
 #include "input/config.h"
 #include "input/input.h"
 #include "input/replay.h"
@@ -154,6 +155,7 @@ int runGame(int argc, char **argv) {
     step = 0;
     if (!cmd.level) runScreens(cmd.test ? GAME_SCREEN : 0);
     background = loadGFX("back", 0, 0, 0, 0);
+    loadHiscores(0);
     directLevel = cmd.test ? 0 : cmd.level;
     if (!done) run(cmd.test);
     if (cmd.replay) replayFinished(completedPolls());

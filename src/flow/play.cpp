@@ -5,9 +5,13 @@
 
 #include "app/fps.h"
 #include "app/messages.h"
+#include "flow/levelend.h"
+#include "flow/savegame.h"
+#include "flow/story.h"
 #include "flow/title.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "hiscore/entry.h"
 #include "input/config.h"
 #include "input/input.h"
 #include "sound/music.h"
@@ -61,9 +65,15 @@ void checkKey(int lvl, int allowPause) {
     if (!(lastKey & INPUT_DOWN)) crawl = 0;
 }
 
-static void stopTune() {
+void stopTune() {
     if (music) stopMusic(music);
     music = nullptr;
+}
+
+void playTune(int index, int loops) {
+    stopTune();
+    music = loadMusic(index);
+    if (music) MP_PlayMusic(music, loops);
 }
 
 static void startTune() {
@@ -112,20 +122,22 @@ static void levelStart() {
     initFPS();
 }
 
-// The key that ended one screen cannot act in the next.
-static void releaseWait() {
+void releaseWait() {
     while (isSpace()) {
         checkKey(level, 0);
         waitMilliseconds(100);
     }
 }
 
-// The new-game reset, back on the title without a hiscore row.
-static void backToTitle() {
-    initVars0(-1);
+// The new-game reset; the caller sets the level.
+static void newGameReset(int rank) {
+    initVars0(rank);
     done = 0;
     escape = 0;
 }
+
+// Back on the title without a hiscore row.
+static void backToTitle() { newGameReset(-1); }
 
 // Every change of level or screen. False when run should return.
 static bool nextLevel() {
@@ -244,19 +256,45 @@ static Ending levelEndCheck() {
     return escape ? QUITS : PLAY_ON;
 }
 
-// A finished level leads on to the next; after the last one the game returns to the title.
-static void levelDone() {
+// After the last level: the closing pictures, the hiscore entry, then the title.
+static bool ending() {
+    releaseWait();
+    closeStory();
+    // a quit request only skips the pictures
+    if (escape) escape = done = 0;
+    int rank = checkHiscore(&hero);
+    newGameReset(rank);
+    if (rank >= 0) workflow = -3;
+    return nextLevel();
+}
+
+// The bonus screen, then the next level (recorded in the savegame) or the ending.
+static bool levelDone() {
+    showBonusScreen(&hero);
+    hero.alive = 1;
     levelCompleted = 1;
     level++;
-    if (level >= LEVEL_COUNT) backToTitle();
+    if (level == LEVEL_COUNT) return ending();
+    if (level > 1) saveGame();
+    return nextLevel();
+}
+
+// The last life is gone: the same level again with a fresh score, or the title.
+static bool gameOverThenNext() {
+    int again = gameOver(&hero, &frameCount);
+    int played = level;
+    newGameReset(hsRank);
+    if (again) {
+        level = played;
+    } else if (hsRank >= 0) {
+        workflow = -3;
+    }
+    return nextLevel();
 }
 
 // false when run should return
 static bool endOfLife() {
-    if (level > 0 && (skipLevel || (hero.alive && hero.atExit))) {
-        levelDone();
-        return nextLevel();
-    }
+    if (level > 0 && (skipLevel || (hero.alive && hero.atExit))) return levelDone();
     if (testFlag && hero.alive && hero.atExit) {
         levelCompleted = 1;
         stopTune();
@@ -274,8 +312,7 @@ static bool endOfLife() {
         stopTune();
         return false;
     }
-    backToTitle();
-    return nextLevel();
+    return gameOverThenNext();
 }
 
 // false when run should return
@@ -289,14 +326,27 @@ static bool quitGame() {
         backToTitle();
         return nextLevel();
     }
+    if (workflow < 0) {
+        // closing the window in the hiscores or options only leaves them for the menu
+        workflow = -workflow;
+        done = escape = 0;
+        releaseWait();
+        firstLoad = 0;
+        levelStart();
+        return true;
+    }
     releaseWait();
     stopTune();
     return false;
 }
 
-static bool startGame() {
-    level = 1;
+// NEW GAME or CONTINUE chosen on the title: the story pages, then the first level.
+static bool startGame(int fromSave) {
+    level = fromSave ? saved + 1 : 1;
+    if (level == LEVEL_COUNT) return ending();
     releaseWait();
+    storyLine(level);
+    if (escape) backToTitle();
     return nextLevel();
 }
 
@@ -333,7 +383,8 @@ static bool playFrame() {
         if (level == 0) {
             int action = titleFrame(frameCount, &hero);
             frameCount++;
-            return action == TITLE_START_GAME ? startGame() : true;
+            if (action == TITLE_STAY) return true;
+            return startGame(action == TITLE_CONTINUE);
         }
         if (hero.alive) {
             walk(&hero, left, right, jump, crawl, step);
@@ -349,7 +400,10 @@ static bool playFrame() {
 void run(int testMode) {
     testFlag = testMode;
     initStuff();
-    if (testFlag) level = -1;
+    if (testFlag)
+        level = -1;
+    else
+        saved = loadGame();
     if (directLevel > 0) level = directLevel;
     startx = 16;
     starty = 100;

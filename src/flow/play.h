@@ -14,6 +14,12 @@ extern int levelCompleted;
 void run(int testMode);
 // Polls input once and derives the action flags; start or pause may open the pause menu.
 void checkKey(int lvl, int allowPause);
+// The key that ended one screen cannot act in the next: waits while start, pause or jump
+// keeps arriving as released.
+void releaseWait();
+// Stops the running tune; playTune then starts tune `index` with the given loops (-1: for ever).
+void stopTune();
+void playTune(int index, int loops);
 // The hero of the running game, for checks and summaries.
 const Figure *currentHero();
 

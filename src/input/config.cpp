@@ -227,15 +227,36 @@ static void writeSettings(FILE *file) {
     std::fprintf(file, "up2jump=%d\n", cfgUp2Jump ? 1 : 0);
 }
 
-void dumpConfig() {
-    char path[PATH_SIZE], temporary[PATH_SIZE + 4];
-    std::snprintf(path, sizeof path, "%s", filename(configFolder, CONFIG_NAME, CONFIG_EXTENSION));
+// Writes through a temporary file beside the target, flushed to disk and renamed over it, so a
+// crash or a full disk leaves the old file whole. 0 on success.
+static int replaceFile(const char *path, void (*write)(FILE *, const void *, long),
+                       const void *data, long size) {
+    char temporary[PATH_SIZE + 8];
     std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
-    // the old file is replaced only by a complete new one, so a failed save loses nothing
-    FILE *file = std::fopen(temporary, "w");
-    if (!file) return;
-    writeSettings(file);
+    FILE *file = std::fopen(temporary, "wb");
+    if (!file) return -1;
+    write(file, data, size);
     int failed = std::fflush(file) != 0 || std::ferror(file) || fsync(fileno(file)) != 0;
     failed |= std::fclose(file) != 0;
-    if (failed || std::rename(temporary, path) != 0) std::remove(temporary);
+    if (failed || std::rename(temporary, path) != 0) {
+        std::remove(temporary);
+        return -1;
+    }
+    return 0;
+}
+
+static void writeBytes(FILE *file, const void *data, long size) {
+    std::fwrite(data, 1, static_cast<size_t>(size), file);
+}
+
+static void writeConfigText(FILE *file, const void *, long) { writeSettings(file); }
+
+int saveBINFile(const char *path, const void *data, long size) {
+    return replaceFile(path, writeBytes, data, size);
+}
+
+void dumpConfig() {
+    char path[PATH_SIZE];
+    std::snprintf(path, sizeof path, "%s", filename(configFolder, CONFIG_NAME, CONFIG_EXTENSION));
+    replaceFile(path, writeConfigText, nullptr, 0);
 }

@@ -21,5 +21,8 @@ void dumpConfig();
 unsigned char *loadBINFile(const char *path, long *size);
 // Size of an open file, 0 when it cannot be told; the file is left at its start.
 long binfilesize(FILE *file);
+// Replaces path with the given bytes through a flushed temporary file, so a crash while saving
+// leaves either the old file or the new one. 0 on success; on failure the old file is untouched.
+int saveBINFile(const char *path, const void *data, long size);
 
 #endif
