@@ -11,7 +11,8 @@
 #include "input/input.h"
 #include "world/state.h"
 
-static_assert(HISCORE_MAX == MAX_SCORE, "a rejected table holds the game's top score");
+static_assert(static_cast<int>(HISCORE_MAX) == static_cast<int>(MAX_SCORE),
+              "a rejected table holds the game's top score");
 
 HiscoreEntry hiscores[HISCORE_ROWS] = {
     {"", HISCORE_DEFAULT, {0, 0}, 1000}, {"", HISCORE_DEFAULT, {0, 0}, 900},
