@@ -51,6 +51,7 @@ static void applyVolumes() {
 }
 
 static Recording recording;
+static unsigned recordingSeed = 0;  // the random seed of a recorded or replayed run, 0 for none
 
 static uint32_t checksumNow() { return checksumWorld(currentHero()); }
 
@@ -108,6 +109,7 @@ static int setUpRecording(CommandLine *cmd) {
     if (cmd->replay || cmd->record) {
         // the same seed and no dropped frames make the same game
         std::srand(seed);
+        recordingSeed = seed;
         frameExact = 1;
         setFrameSkipping(0);
     }
@@ -156,6 +158,8 @@ int runGame(int argc, char **argv) {
     if (!cmd.level) runScreens(cmd.test ? GAME_SCREEN : 0);
     background = loadGFX("back", 0, 0, 0, 0);
     loadHiscores(0);
+    // the names drawn for the table must not shift the random numbers of a recorded run
+    if (recordingSeed) std::srand(recordingSeed);
     directLevel = cmd.test ? 0 : cmd.level;
     if (!done) run(cmd.test);
     if (cmd.replay) replayFinished(completedPolls());
