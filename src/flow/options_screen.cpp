@@ -197,10 +197,9 @@ void optionsFrame() {
             cfgIndex = ROW_BACK;
     }
     lastMouse = 0;
-    if (activate || lastKeyTyped == INPUT_JUMP || lastKeyTyped == INPUT_START) {
-        activateRow();
-        return;
-    }
+    // activation does not wait for the delay, and the delay still runs in the same frame, so
+    // a capture starts with nine quiet frames; activating has let go of every input
+    if (activate || lastKeyTyped == INPUT_JUMP || lastKeyTyped == INPUT_START) activateRow();
     if (cfgCount > 0) {
         cfgCount--;
         return;

@@ -133,6 +133,9 @@ static void hiscoresFrame() {
     if (isSpace() || lastMouse) {
         hsRank = -1;
         workflow = ITEM_HISCORES;
+        // the click that closed the view must not pick a menu item on the next frame
+        checkMouseLine(nullptr, nullptr, 0, 0, 0, nullptr);
+        lastMouse = 0;
     }
 }
 
