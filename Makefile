@@ -1,12 +1,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test preview clean
+.PHONY: all deps test-deps build run test preview tiled clean
 
 all: deps build
 
 deps:
 	@bash scripts/install-deps.sh
+
+test-deps:
+	@bash scripts/install-deps.sh --test
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -15,11 +18,15 @@ build:
 run: deps build
 	cd $(BUILD) && ./glump4
 
-test: deps build
+test: test-deps build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
 
 preview: deps build
 	cmake --build $(BUILD) --target preview
+
+# the tileset and every level as Tiled maps in $(BUILD)/tiled (see assets/maps/README.md)
+tiled: deps build
+	cmake --build $(BUILD) --target tiled
 
 clean:
 	rm -rf $(BUILD)

@@ -11,6 +11,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/gfx.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/cmake/sound.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/cmake/music.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/cmake/maps.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/cmake/tiled.cmake OPTIONAL)
 
 set(ARCHIVE_OUTPUTS "")
 foreach(archive gfx sound music maps)

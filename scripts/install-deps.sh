@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build and test, and nothing when all are there.
+# Installs the Debian packages the game needs to build, and with --test also those its tests
+# need; nothing when all are there.
+#   tiled: tmxrasterizer, which renders the exported levels as the Tiled map editor shows them
 set -eu
 packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libmodplug-dev zlib1g-dev libgtest-dev"
+test_packages="tiled"
+if [ "${1:-}" = "--test" ]; then packages="$packages $test_packages"; fi
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,11 +1,13 @@
 // mapc: compiles a level source (a 12-row character grid with a legend, described in
 // assets/maps/README.md) into the game's level file.
 //
-//   mapc [--legend LEGEND.txt] SOURCE.txt OUT.bin
+//   mapc [--tmx] [--legend LEGEND.txt] SOURCE OUT
 //
-// Without --legend the legend.txt beside the source is read when there is one; the level's own
-// "tile" lines override it. Every fault is reported as FILE:LINE: cell (column, row): what is
-// wrong, and then nothing is written, so a broken level never reaches the archive.
+// SOURCE is a text source, a Tiled map (.tmx) or a compiled level (.bin); OUT is the level file,
+// or with --tmx a Tiled map. Without --legend the legend.txt beside a text source is read when
+// there is one; the level's own "tile" lines override it. Every fault is reported as
+// FILE:LINE: cell (column, row): what is wrong, and then nothing is written, so a broken level
+// never reaches the archive.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +15,9 @@
 #include <string>
 #include <vector>
 
-enum { ROWS = 12, MAX_COLUMNS = 65536, MAX_CODE = 241, MAX_LIFTS = 64, CODE_LIFT = 66,
-       CODE_CHECKPOINT = 17, CODE_STAR = 41, CODE_IDLE_HERO = 24 };
+#include "mapc.h"
+
+enum { MAX_LIFTS = 64, CODE_LIFT = 66, CODE_CHECKPOINT = 17, CODE_STAR = 41, CODE_IDLE_HERO = 24 };
 
 // A legend character stands either for a fixed code or for a piece of the level's ground set.
 enum Role { ROLE_CODE, ROLE_TOP, ROLE_FILL, ROLE_LEFT, ROLE_RIGHT, ROLE_PLAT, ROLE_WALL,
@@ -71,15 +74,6 @@ struct LegendEntry {
     int code;
 };
 
-struct Level {
-    const char *path;
-    int title;      // the title level needs no start
-    int groundSet;  // index into GROUND_SETS, -1 when the level names none
-    std::string rows[ROWS];
-    std::vector<int> columnLine;  // source line of row 0 of the map block holding each column
-    std::vector<int> grid;        // codes, column by column, 12 rows each
-};
-
 static LegendEntry legend[256];
 
 static void report(const char *path, int line, int col, int row, const char *fmt, va_list args) {
@@ -92,7 +86,7 @@ static void report(const char *path, int line, int col, int row, const char *fmt
     std::fputc('\n', stderr);
 }
 
-static void reportLine(const char *path, int line, const char *fmt, ...) {
+void reportLine(const char *path, int line, const char *fmt, ...) {
     va_list args;
     va_start(args, fmt);
     report(path, line, -1, 0, fmt, args);
@@ -100,10 +94,11 @@ static void reportLine(const char *path, int line, const char *fmt, ...) {
 }
 
 // A cell of the grid, found on the source line of its row.
-static void reportCell(const Level &lv, int col, int row, const char *fmt, ...) {
+void reportCell(const Level &lv, int col, int row, const char *fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    report(lv.path, lv.columnLine[col] + row, col, row, fmt, args);
+    int line = lv.cellLine.empty() ? lv.columnLine[col] + row : lv.cellLine[col * ROWS + row];
+    report(lv.path, line, col, row, fmt, args);
     va_end(args);
 }
 
@@ -193,20 +188,27 @@ static std::string headerValue(const std::string &text) {
     return text.substr(start, end - start + 1);
 }
 
+int findGroundSet(const std::string &name) {
+    for (int i = 0; i < GROUND_SET_COUNT; i++)
+        if (name == GROUND_SETS[i].name) return i;
+    return -1;
+}
+
+const char *groundSetName(int set) { return GROUND_SETS[set].name; }
+
 static bool parseHeader(Level &lv, int lineNo, const std::string &text) {
     std::string value = headerValue(text);
-    if (text.compare(0, 5, "name:") == 0) return true;
+    if (text.compare(0, 5, "name:") == 0) {
+        lv.name = value;
+        return true;
+    }
     if (text.compare(0, 6, "title:") == 0 && (value == "yes" || value == "no")) {
         lv.title = value == "yes";
         return true;
     }
     if (text.compare(0, 4, "set:") == 0) {
-        for (int i = 0; i < GROUND_SET_COUNT; i++) {
-            if (value == GROUND_SETS[i].name) {
-                lv.groundSet = i;
-                return true;
-            }
-        }
+        lv.groundSet = findGroundSet(value);
+        if (lv.groundSet >= 0) return true;
         reportLine(lv.path, lineNo, "unknown ground set '%s' (meadow castle ice forest desert factory)",
                    value.c_str());
         return false;
@@ -302,12 +304,20 @@ static bool translateCell(Level &lv, int c, int r) {
         reportCell(lv, c, r, "code %d ('%c') is above %d, the last tile code", code, ch, MAX_CODE);
         return false;
     }
+    return placeCode(lv, c, r, code);
+}
+
+bool placeCode(Level &lv, int col, int row, int code) {
+    if (code > MAX_CODE) {
+        reportCell(lv, col, row, "code %d is above %d, the last tile code", code, MAX_CODE);
+        return false;
+    }
     if (code == CODE_IDLE_HERO && !lv.title) {
-        reportCell(lv, c, r, "code 24 is a start marker in levels 1 to 10 only; "
+        reportCell(lv, col, row, "code 24 is a start marker in levels 1 to 10 only; "
                    "place the start with a hero code (1..8, 65, 68)");
         return false;
     }
-    lv.grid[c * ROWS + r] = openDoorCode(code);
+    lv.grid[col * ROWS + row] = openDoorCode(code);
     return true;
 }
 
@@ -332,7 +342,7 @@ static bool isGroundCode(int code) {
     return false;
 }
 
-static bool isStartCode(int code) {
+bool isStartCode(int code) {
     for (int s : START_CODES)
         if (code == s) return true;
     return false;
@@ -488,25 +498,43 @@ static bool fileExists(const std::string &path) {
     return f != nullptr;
 }
 
+static bool hasExtension(const char *path, const char *ext) {
+    size_t n = std::strlen(path), e = std::strlen(ext);
+    return n > e && std::strcmp(path + n - e, ext) == 0;
+}
+
+static bool readText(Level &lv, std::string legendPath) {
+    if (legendPath.empty() && fileExists(besideSource(lv.path, "legend.txt")))
+        legendPath = besideSource(lv.path, "legend.txt");
+    if (!legendPath.empty() && !readLegend(legendPath.c_str())) return false;
+    return readSource(lv) && translateGrid(lv);
+}
+
 int main(int argc, char **argv) {
     std::string legendPath;
-    int arg = 1;
-    if (argc == 5 && std::strcmp(argv[1], "--legend") == 0) {
-        legendPath = argv[2];
-        arg = 3;
-    } else if (argc != 3) {
-        std::fprintf(stderr, "usage: mapc [--legend LEGEND.txt] SOURCE.txt OUT.bin\n");
+    bool toTmx = false;
+    std::vector<const char *> paths;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--tmx") == 0)
+            toTmx = true;
+        else if (std::strcmp(argv[i], "--legend") == 0 && i + 1 < argc)
+            legendPath = argv[++i];
+        else
+            paths.push_back(argv[i]);
+    }
+    if (paths.size() != 2) {
+        std::fprintf(stderr, "usage: mapc [--tmx] [--legend LEGEND.txt] SOURCE(.txt|.tmx|.bin) OUT\n");
         return 2;
     }
     Level lv;
-    lv.path = argv[arg];
+    lv.path = paths[0];
     lv.title = 0;
     lv.groundSet = -1;
-    if (legendPath.empty() && fileExists(besideSource(lv.path, "legend.txt")))
-        legendPath = besideSource(lv.path, "legend.txt");
-    if (!legendPath.empty() && !readLegend(legendPath.c_str())) return 1;
-    if (!readSource(lv) || !translateGrid(lv)) return 1;
+    bool read = hasExtension(lv.path, ".tmx")   ? readTmx(lv)
+                : hasExtension(lv.path, ".bin") ? readCompiled(lv)
+                                                : readText(lv, legendPath);
+    if (!read) return 1;
     for (bool (*check)(const Level &) : CHECKS)
         if (!check(lv)) return 1;
-    return writeLevel(lv, argv[arg + 1]) ? 0 : 1;
+    return (toTmx ? writeTmx(lv, paths[1]) : writeLevel(lv, paths[1])) ? 0 : 1;
 }
