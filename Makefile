@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test preview clean
+.PHONY: all deps build run test bench preview clean
 
 all: deps build
 
@@ -17,6 +17,10 @@ run: deps build
 
 test: deps build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
+
+# speed measured against floors taken in the same run: the output scalers, the frame pacing
+bench: deps build
+	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy bench/bench_scalers
 
 preview: deps build
 	cmake --build $(BUILD) --target preview
