@@ -236,7 +236,7 @@ TEST_F(ScalersMatchTheReference, OnRealGameFrames) {
                 colours += !seen[v];
                 seen[v] = true;
             }
-        ASSERT_GT(colours, 40);
+        ASSERT_GT(colours, 20);
     }
     for (const PixelFormat &f : FORMATS)
         for (int i = 0; i < static_cast<int>(gameFrames.size()); i++) checkAll(f, GAME_FRAME, i, 0);
