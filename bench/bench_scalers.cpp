@@ -62,7 +62,8 @@ bool playRoute(const std::string &dir, Scene *scene) {
 }
 
 Surface *makeSurface(int w, int h, int depth) {
-    if (depth == 16) return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+    if (depth == 16)
+        return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
     return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
 }
 
@@ -70,6 +71,7 @@ Surface *makeSurface(int w, int h, int depth) {
 struct Row {
     const char *name;
     void (*work)();
+    void (*prepare)();  // untimed, before each round's work
     Surface *in, *out;
     double goal;
     std::vector<double> us;
@@ -81,8 +83,24 @@ void copyFloor() { std::memcpy(floorDst, floorSrc, floorBytes); }
 unsigned char *floor24Src, *floor24Dst;
 void copyFloor24() { std::memcpy(floor24Dst, floor24Src, 640 * 480 * 3); }
 
+Scene scene;
 Figure hero;
-int frame = 200;
+int frame;
+
+// The route's world at the chosen poll; played on by the bench with the hero standing, it is
+// started afresh every second of play, before a monster can reach him and change the picture.
+void startScene() {
+    killMonsters();
+    clearAnims();
+    loadLevel(levelNames[ROUTE_LEVEL]);
+    moveForward(scene.step - step);
+    placeFigure(&hero, scene.x, scene.y);
+    frame = 200;
+}
+
+void keepScene() {
+    if (frame >= 260) startScene();
+}
 
 // one frame of play as the -s2x game runs it: the world update, the drawing, the doubling
 void wholeFrame() {
@@ -104,6 +122,9 @@ void timeRows(std::vector<Row> *rows) {
         for (Row &row : *rows) {
             screen = row.in;
             fscreen = row.out;
+            if (row.prepare) row.prepare();
+            // once untimed, so each piece of work is timed with its own memory in the caches
+            row.work();
             auto t0 = std::chrono::steady_clock::now();
             row.work();
             auto t1 = std::chrono::steady_clock::now();
@@ -130,7 +151,6 @@ void printRows(const std::vector<Row> &rows, const char *title) {
 int main() {
     char tmpl[] = "/tmp/glumpbenchXXXXXX";
     std::string dir = mkdtemp(tmpl);
-    Scene scene;
     bool played = playRoute(dir, &scene);
     SDL_Surface *shot = played ? SDL_LoadBMP((dir + "/frame.bmp").c_str()) : nullptr;
     std::system(("rm -rf " + dir).c_str());
@@ -160,9 +180,7 @@ int main() {
     background = loadGFX("back", 0, 0, 0, 0);
     level = ROUTE_LEVEL;
     lives = 3;
-    loadLevel(levelNames[level]);
-    moveForward(scene.step - step);
-    placeFigure(&hero, scene.x, scene.y);
+    startScene();
 
     floorBytes = 640 * 480 * 2;
     floorSrc = static_cast<unsigned char *>(std::malloc(floorBytes));
@@ -173,21 +191,21 @@ int main() {
     std::memset(floor24Src, 1, 640 * 480 * 3);
 
     std::vector<Row> rows16 = {
-        {"floor: memcpy of 614400 bytes", copyFloor, frame16, out16, 0, {}},
-        {"zoom2", zoom2, frame16, out16, 1.3, {}},
-        {"Scanline2x", Scanline2x, frame16, out16, 1.8, {}},
-        {"Bilinear2", Bilinear2, frame16, out16, 4, {}},
-        {"Scale2X", Scale2X, frame16, out16, 3.5, {}},
-        {"antiAlias2", antiAlias2, frame16, out16, 5, {}},
-        {"whole -s2x frame (update + draw + Scale2X)", wholeFrame, game, out16, 8, {}},
+        {"floor: memcpy of 614400 bytes", copyFloor, nullptr, frame16, out16, 0, {}},
+        {"zoom2", zoom2, nullptr, frame16, out16, 1.3, {}},
+        {"Scanline2x", Scanline2x, nullptr, frame16, out16, 1.8, {}},
+        {"Bilinear2", Bilinear2, nullptr, frame16, out16, 4, {}},
+        {"Scale2X", Scale2X, nullptr, frame16, out16, 3.5, {}},
+        {"antiAlias2", antiAlias2, nullptr, frame16, out16, 5, {}},
+        {"whole -s2x frame (update + draw + Scale2X)", wholeFrame, keepScene, game, out16, 8, {}},
     };
     std::vector<Row> rows24 = {
-        {"floor: memcpy of 921600 bytes", copyFloor24, frame24, out24, 0, {}},
-        {"zoom2", zoom2, frame24, out24, 0, {}},
-        {"Scanline2x", Scanline2x, frame24, out24, 0, {}},
-        {"Bilinear2", Bilinear2, frame24, out24, 0, {}},
-        {"Scale2X", Scale2X, frame24, out24, 0, {}},
-        {"antiAlias2", antiAlias2, frame24, out24, 0, {}},
+        {"floor: memcpy of 921600 bytes", copyFloor24, nullptr, frame24, out24, 0, {}},
+        {"zoom2", zoom2, nullptr, frame24, out24, 0, {}},
+        {"Scanline2x", Scanline2x, nullptr, frame24, out24, 0, {}},
+        {"Bilinear2", Bilinear2, nullptr, frame24, out24, 0, {}},
+        {"Scale2X", Scale2X, nullptr, frame24, out24, 0, {}},
+        {"antiAlias2", antiAlias2, nullptr, frame24, out24, 0, {}},
     };
     timeRows(&rows16);
     timeRows(&rows24);

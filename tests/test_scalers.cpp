@@ -218,8 +218,8 @@ class ScalersMatchTheReference : public ::testing::Test {
             while (i < fast.bytes.size() && fast.bytes[i] == expected.bytes[i]) i++;
             EXPECT_EQ(i, fast.bytes.size())
                 << sc.name << " " << f.name << " content " << content << "/" << index
-                << " pitch +" << extraPitch << ": first wrong byte at row " << i / fast.surface->pitch
-                << ", byte " << i % fast.surface->pitch;
+                << " pitch +" << extraPitch << ": first wrong byte at row "
+                << i / fast.surface->pitch << ", byte " << i % fast.surface->pitch;
         }
     }
 };
