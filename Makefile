@@ -20,7 +20,7 @@ test: deps build
 
 # speed measured against floors taken in the same run: the output scalers, the frame pacing
 bench: deps build
-	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy bench/bench_scalers
+	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy bench/bench_scalers && bench/bench_pacing
 
 preview: deps build
 	cmake --build $(BUILD) --target preview
