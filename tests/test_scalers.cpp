@@ -213,7 +213,7 @@ class ScalersMatchTheReference : public ::testing::Test {
             screen = src.surface;
             fscreen = fast.surface;
             sc.fast();
-            EXPECT_EQ(before, src.bytes) << sc.name << " changed its source";
+            EXPECT_TRUE(before == src.bytes) << sc.name << " changed its source";
             size_t i = 0;
             while (i < fast.bytes.size() && fast.bytes[i] == expected.bytes[i]) i++;
             EXPECT_EQ(i, fast.bytes.size())
