@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps test-deps build run test preview tiled clean
+.PHONY: all deps test-deps build run test bench preview tiled clean
 
 all: deps build
 
@@ -20,6 +20,10 @@ run: deps build
 
 test: test-deps build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
+
+# speed measured against floors taken in the same run: the output scalers, the frame pacing
+bench: deps build
+	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy bench/bench_scalers && bench/bench_pacing
 
 preview: deps build
 	cmake --build $(BUILD) --target preview

@@ -95,4 +95,48 @@ TEST_F(Pacing, FastPacingNeverWaitsOrSkips) {
     EXPECT_EQ(skips, (std::vector<int>{0, 0, 0}));
 }
 
+// The real wait on a clock that counts microseconds: every read of the tick counter costs
+// 20 us, and every sleep lasts what was asked plus the oversleep a busy machine adds.
+uint64_t fakeMicros, oversleep, slept;
+uint32_t microTicks() {
+    fakeMicros += 20;
+    return static_cast<uint32_t>(fakeMicros / 1000);
+}
+void microSleep(uint32_t micros) {
+    slept += micros + oversleep;
+    fakeMicros += micros + oversleep;
+}
+const PacingClock sleepingClock = {microTicks, nullptr, microSleep};
+
+TEST_F(Pacing, TheWaitSleepsAndStillEndsWithinAMillisecondOfItsTick) {
+    setPacingClock(&sleepingClock);
+    struct Case {
+        uint64_t oversleep;
+        uint32_t lateTicks;  // how far past its tick a wait may end
+    } cases[] = {{0, 0}, {300, 0}, {900, 1}};
+    for (const Case &c : cases) {
+        oversleep = c.oversleep;
+        slept = 0;
+        fakeMicros = 5000000 + 700;  // the tick counter is 0.7 ms into its tick
+        initFPS();
+        uint32_t groupStart = currentTicks(), frameEnd = groupStart;
+        uint64_t waited = 0;
+        for (int frame = 0; frame < 6; frame++) {
+            fakeMicros += 5000;  // the frame's own work
+            uint64_t before = fakeMicros;
+            controlFPS();
+            waited += fakeMicros - before;
+            // frames 17, 17, then the group's 50 ms, as with the busy poll
+            uint32_t deadline = frame % 3 == 2 ? groupStart + 50 : frameEnd + 17;
+            frameEnd = currentTicks();
+            EXPECT_GE(frameEnd, deadline) << "oversleep " << c.oversleep << " frame " << frame;
+            EXPECT_LE(frameEnd, deadline + c.lateTicks) << "oversleep " << c.oversleep;
+            if (frame % 3 == 2) groupStart = frameEnd;
+            EXPECT_EQ(skipFrame, 0);
+        }
+        // asleep for all but a sliver of the wait: the counter is read only now and then
+        EXPECT_GT(slept, waited * 9 / 10) << "oversleep " << c.oversleep;
+    }
+}
+
 }  // namespace

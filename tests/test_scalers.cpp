@@ -1,8 +1,22 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "app/shell.h"
+#include "gfx/archive.h"
+#include "gfx/font.h"
+#include "gfx/image.h"
 #include "gfx/scalers.h"
+#include "gfx/tileset.h"
 #include "gfx/video.h"
+#include "scaler_reference.h"
+#include "world/draw.h"
+#include "world/level.h"
+#include "world/state.h"
 
 namespace {
 
@@ -76,6 +90,174 @@ TEST_F(Scalers, EveryMethodFillsTheWholeOutput) {
         for (int y = 0; y < 480; y += 7)
             for (int x = 0; x < 640; x += 5) whole = whole && out(x, y) != 0x1234;
         EXPECT_TRUE(whole) << "method " << method;
+    }
+}
+
+// ---- every scaler against its plain reference, byte for byte
+
+struct PixelFormat {
+    const char *name;
+    int depth;
+    Uint32 r, g, b;
+};
+
+const PixelFormat FORMATS[] = {
+    {"5-6-5", 16, 0xF800, 0x07E0, 0x001F},
+    {"5-5-5", 16, 0x7C00, 0x03E0, 0x001F},
+    {"5-6-5 blue high", 16, 0x001F, 0x07E0, 0xF800},
+    {"24-bit", 24, 0xFF0000, 0x00FF00, 0x0000FF},
+};
+
+struct ScalerCase {
+    const char *name;
+    void (*fast)();
+    void (*reference)(const SDL_Surface *, SDL_Surface *);
+};
+
+const ScalerCase SCALERS[] = {
+    {"zoom2", zoom2, scaler_reference::zoom2},
+    {"Scanline2x", Scanline2x, scaler_reference::scanline2x},
+    {"Bilinear2", Bilinear2, scaler_reference::bilinear2},
+    {"Scale2X", Scale2X, scaler_reference::scale2x},
+    {"antiAlias2", antiAlias2, scaler_reference::antiAlias2},
+};
+
+// A surface over a buffer of its own, so the pitch can be wider than the row (padding bytes
+// that no scaler may touch but the 3-byte plain doubling, which copies whole rows).
+struct Picture {
+    std::vector<Uint8> bytes;
+    SDL_Surface *surface = nullptr;
+    Picture(int w, int h, const PixelFormat &f, int extraPitch) {
+        int pitch = w * f.depth / 8 + extraPitch;
+        bytes.resize(static_cast<size_t>(pitch) * h);
+        for (size_t i = 0; i < bytes.size(); i++) bytes[i] = static_cast<Uint8>(i * 7 + 3);
+        surface = SDL_CreateRGBSurfaceFrom(bytes.data(), w, h, f.depth, pitch, f.r, f.g, f.b, 0);
+    }
+    ~Picture() { SDL_FreeSurface(surface); }
+};
+
+// real frames of play, drawn once by the game's own drawing into a 5-6-5 back buffer
+std::vector<SDL_Surface *> gameFrames;
+
+void drawGameFrames() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+    gfxInitColors();
+    setArchiveFolder(GLUMP_BUILD_DIR "/data");
+    openArchives();
+    initBlocks();
+    loadSpriteFont();
+    background = loadGFX("back", 0, 0, 0, 0);
+    struct Shot {
+        int level, scroll;
+    } shots[] = {{5, 0}, {5, 1400}, {5, 2900}, {1, 700}, {10, 1800}};
+    for (const Shot &s : shots) {
+        level = s.level;
+        lives = 3;
+        loadLevel(levelNames[level]);
+        moveForward(s.scroll);
+        Figure hero{};
+        placeFigure(&hero, step + 120, 96);
+        drawScreen(300, &hero, 0);
+        SDL_Surface *copy = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+        gameFrames.push_back(copy);
+    }
+    freeSurface(background);
+    background = nullptr;
+    SDL_FreeSurface(screen);
+    screen = nullptr;
+}
+
+// what a source picture holds, written into a surface of any format
+enum Content { GAME_FRAME, RANDOM, FEW_COLOURS };
+
+void paint(SDL_Surface *s, Content content, int index) {
+    if (content == GAME_FRAME) {
+        SDL_BlitSurface(gameFrames[index], nullptr, s, nullptr);
+        return;
+    }
+    std::mt19937 rng(1234 + index);
+    // few colours: long equal runs and equal neighbours, where Scale2X's tests decide
+    const Uint32 palette[3] = {SDL_MapRGB(s->format, 250, 40, 10), SDL_MapRGB(s->format, 0, 0, 0),
+                               SDL_MapRGB(s->format, 130, 200, 255)};
+    for (int y = 0; y < s->h; y++)
+        for (int x = 0; x < s->w; x++) {
+            Uint32 v = content == RANDOM ? rng() : palette[rng() % 3];
+            if (content == RANDOM && s->format->BytesPerPixel == 2) v &= 0xFFFF;
+            scaler_reference::put(s, x, y, v & 0xFFFFFF);
+        }
+}
+
+class ScalersMatchTheReference : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { drawGameFrames(); }
+    static void TearDownTestSuite() {
+        for (SDL_Surface *s : gameFrames) SDL_FreeSurface(s);
+        gameFrames.clear();
+    }
+    void TearDown() override { screen = fscreen = nullptr; }
+
+    // every scaler on one picture in one format and layout; the first difference is reported
+    void checkAll(const PixelFormat &f, Content content, int index, int extraPitch) {
+        int outExtra = extraPitch ? 2 * extraPitch + 2 : 0;
+        Picture src(320, 240, f, extraPitch), fast(640, 480, f, outExtra),
+            expected(640, 480, f, outExtra);
+        ASSERT_NE(nullptr, src.surface);
+        paint(src.surface, content, index);
+        std::vector<Uint8> before = src.bytes, blank = fast.bytes;
+        for (const ScalerCase &sc : SCALERS) {
+            std::memcpy(fast.bytes.data(), blank.data(), blank.size());
+            std::memcpy(expected.bytes.data(), blank.data(), blank.size());
+            sc.reference(src.surface, expected.surface);
+            screen = src.surface;
+            fscreen = fast.surface;
+            sc.fast();
+            EXPECT_TRUE(before == src.bytes) << sc.name << " changed its source";
+            size_t i = 0;
+            while (i < fast.bytes.size() && fast.bytes[i] == expected.bytes[i]) i++;
+            EXPECT_EQ(i, fast.bytes.size())
+                << sc.name << " " << f.name << " content " << content << "/" << index
+                << " pitch +" << extraPitch << ": first wrong byte at row "
+                << i / fast.surface->pitch << ", byte " << i % fast.surface->pitch;
+        }
+    }
+};
+
+TEST_F(ScalersMatchTheReference, OnRealGameFrames) {
+    ASSERT_FALSE(gameFrames.empty());
+    for (SDL_Surface *frame : gameFrames) {
+        // a drawn level, not an empty buffer: sky, tiles, sprites and the status area
+        std::vector<bool> seen(65536);
+        int colours = 0;
+        for (int y = 0; y < 240; y++)
+            for (int x = 0; x < 320; x++) {
+                Uint32 v = scaler_reference::get(frame, x, y);
+                colours += !seen[v];
+                seen[v] = true;
+            }
+        ASSERT_GT(colours, 20);
+    }
+    for (const PixelFormat &f : FORMATS)
+        for (int i = 0; i < static_cast<int>(gameFrames.size()); i++) checkAll(f, GAME_FRAME, i, 0);
+}
+
+TEST_F(ScalersMatchTheReference, OnRandomAndFewColourPictures) {
+    for (const PixelFormat &f : FORMATS)
+        for (int i = 0; i < 3; i++) {
+            checkAll(f, RANDOM, i, 0);
+            checkAll(f, FEW_COLOURS, i, 0);
+        }
+}
+
+// rows that start at any byte: a pitch wider than the row by an odd number of pixels (and, in
+// the 3-byte mode, by a number of bytes that is no multiple of 3 or 4)
+TEST_F(ScalersMatchTheReference, OnSurfacesWithAWiderPitch) {
+    for (const PixelFormat &f : FORMATS) {
+        int extra = f.depth == 16 ? 38 : 13;
+        checkAll(f, GAME_FRAME, 1, extra);
+        checkAll(f, RANDOM, 0, extra);
+        checkAll(f, FEW_COLOURS, 0, extra);
     }
 }
 

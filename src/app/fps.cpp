@@ -1,8 +1,11 @@
-// Frame pacing: 60 frames a second in groups of 17, 17 and 16 ms (50: 20, 20, 20), busy-polling
-// the tick counter; a late loop skips drawing of at most two frames in a row to catch up.
+// Frame pacing: 60 frames a second in groups of 17, 17 and 16 ms (50: 20, 20, 20) on the tick
+// counter; a late loop skips drawing of at most two frames in a row to catch up.
 #include "app/fps.h"
 
 #include <SDL.h>
+
+#include <chrono>
+#include <thread>
 
 int set50HZMode = 0;
 int use50HzMode = 0;
@@ -17,22 +20,39 @@ static int framesSkipped;
 static int fastPacing = 0;
 static int frameSkipping = 1;
 
+// A sleep may end late, and the tick it ends in is not known to the millisecond, so it stops
+// short of the deadline; the last milliseconds are polled, with short naps between the reads.
+static const uint32_t POLL_MS = 2, NAP_MICROS = 200;
+
 static uint32_t sdlTicks() { return SDL_GetTicks(); }
 
-// a busy poll, not a sleep, so the frame ends within a millisecond of its budget
-static void spinUntil(uint32_t until, uint32_t floor) {
-    for (;;) {
-        uint32_t t = SDL_GetTicks();
-        if (t >= until || t < floor) return;
-    }
+static void sleepMicros(uint32_t micros) {
+    std::this_thread::sleep_for(std::chrono::microseconds(micros));
 }
 
-static const PacingClock sdlClock = {sdlTicks, spinUntil};
+static const PacingClock sdlClock = {sdlTicks, nullptr, sleepMicros};
 static const PacingClock *pacingClock = &sdlClock;
 
 static uint32_t ticks() { return pacingClock->ticks(); }
 
+void sleepThenPoll(uint32_t until, uint32_t floor) {
+    for (;;) {
+        uint32_t t = ticks();
+        if (t >= until || t < floor) return;
+        uint32_t left = until - t;
+        pacingClock->sleep(left > POLL_MS ? (left - POLL_MS) * 1000 : NAP_MICROS);
+    }
+}
+
+static void waitForTick(uint32_t until, uint32_t floor) {
+    if (pacingClock->waitUntil)
+        pacingClock->waitUntil(until, floor);
+    else
+        sleepThenPoll(until, floor);
+}
+
 void setPacingClock(const PacingClock *c) { pacingClock = c ? c : &sdlClock; }
+const PacingClock *currentPacingClock() { return pacingClock; }
 void setFastPacing(int on) { fastPacing = on; }
 void setFrameSkipping(int on) { frameSkipping = on; }
 
@@ -74,7 +94,7 @@ void controlFPS() {
         framesSkipped++;
         skipFrame = 1;
     } else {
-        if (budget > elapsed) pacingClock->waitUntil(fpsCurTick + (budget - elapsed), fpsCurTick);
+        if (budget > elapsed) waitForTick(fpsCurTick + (budget - elapsed), fpsCurTick);
         skipFrame = 0;
         fpsSum = 0;
         framesSkipped = 0;

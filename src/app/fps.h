@@ -15,12 +15,19 @@ void initFPS();
 void controlFPS();
 
 // The millisecond clock pacing reads and waits on; tests put their own in (null: the real one).
-// waitUntil returns once the clock reaches until, or at once if it reads below floor (a wrap).
+// waitUntil returns once the clock reaches until, or at once if it reads below floor (a wrap);
+// a clock without one is waited on by sleepThenPoll, which pauses with its sleep.
 struct PacingClock {
     uint32_t (*ticks)();
     void (*waitUntil)(uint32_t until, uint32_t floor);
+    void (*sleep)(uint32_t micros) = nullptr;
 };
 void setPacingClock(const PacingClock *clock);
+const PacingClock *currentPacingClock();
+// The wait of the real clock, on the clock now set: it sleeps through all but the last 2 ms,
+// which it polls in naps of a fifth of a millisecond, so the wait ends within a millisecond of
+// its tick without keeping a core busy.
+void sleepThenPoll(uint32_t until, uint32_t floor);
 // With fast pacing on, frames neither wait nor skip (headless replays).
 void setFastPacing(int on);
 // With skipping off, every frame is drawn however late (recordings stay picture-exact).

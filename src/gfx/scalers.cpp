@@ -1,6 +1,8 @@
 // Output scalers: each doubles screen (320 x 240) into fscreen (640 x 480) of the same format.
-// 2 bytes a pixel take the masked 16-bit paths; anything else is treated as 3 bytes a pixel,
-// each byte handled on its own.
+// 2 bytes a pixel take the 16-bit paths, which work on eight pixels at once in the compiler's
+// vector types (SSE2 on x86-64, NEON on ARM, plain integers where there is neither); anything
+// else is treated as 3 bytes a pixel, each byte handled on its own. Every scaler works row by
+// row: the row addresses are taken once a row, the borders are handled outside the inner loop.
 #include "gfx/scalers.h"
 
 #include <SDL.h>
@@ -10,7 +12,7 @@
 
 #include "gfx/video.h"
 
-enum { SW = 320, SH = 240 };
+enum { SW = 320, SH = 240, ROW16 = 2 * 2 * SW, ROW24 = 3 * 2 * SW };
 
 static void *aabuf = nullptr;
 
@@ -28,21 +30,12 @@ static void unlockBoth() {
     if (SDL_MUSTLOCK(fscreen)) SDL_UnlockSurface(fscreen);
 }
 
-static bool sixteenBit() { return screen->format->BytesPerPixel == 2; }
-
-static const Uint16 *src16(int y) {
-    return reinterpret_cast<const Uint16 *>(static_cast<const Uint8 *>(screen->pixels) +
-                                            y * screen->pitch);
+static const Uint8 *srcRow(int y) {
+    return static_cast<const Uint8 *>(screen->pixels) + y * screen->pitch;
 }
-static Uint16 *dst16(int y) {
-    return reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(fscreen->pixels) + y * fscreen->pitch);
-}
-static const Uint8 *src24(int x, int y) {
-    return static_cast<const Uint8 *>(screen->pixels) + y * screen->pitch + 3 * x;
-}
-static Uint8 *dst24(int x, int y) {
-    return static_cast<Uint8 *>(fscreen->pixels) + y * fscreen->pitch + 3 * x;
-}
+static Uint8 *dstRow(int y) { return static_cast<Uint8 *>(fscreen->pixels) + y * fscreen->pitch; }
+static const Uint16 *srcRow16(int y) { return reinterpret_cast<const Uint16 *>(srcRow(y)); }
+static Uint16 *dstRow16(int y) { return reinterpret_cast<Uint16 *>(dstRow(y)); }
 
 // the mask that clears the lowest bit of every channel, so halving moves no bit across channels
 static Uint16 halfMask() {
@@ -56,195 +49,325 @@ static Uint16 scanMask() {
     return static_cast<Uint16>((32u << f->Gshift) | (16u << f->Rshift) | (16u << f->Bshift));
 }
 
-static inline Uint16 half16(Uint16 a, Uint16 b, Uint16 m) {
-    return static_cast<Uint16>(((static_cast<Uint32>(a & m) + (b & m)) >> 1));
+// ---- eight 16-bit pixels at once
+
+typedef Uint16 Px8 __attribute__((vector_size(16)));
+typedef Uint64 U64x2 __attribute__((vector_size(16)));
+// the same in memory: rows start at any even address and alias the surfaces' plain pixels
+typedef Uint16 MemPx8 __attribute__((vector_size(16), aligned(2), may_alias));
+
+#if defined(__clang__)
+#define SHUFFLE8(a, b, ...) __builtin_shufflevector(a, b, __VA_ARGS__)
+#else
+#define SHUFFLE8(a, b, ...) __builtin_shuffle(a, b, Px8{__VA_ARGS__})
+#endif
+
+static inline Px8 load8(const Uint16 *p) { return *reinterpret_cast<const MemPx8 *>(p); }
+static inline void store8(Uint16 *p, Px8 v) { *reinterpret_cast<MemPx8 *>(p) = v; }
+
+static inline Px8 splat(Uint16 v) { return Px8{v, v, v, v, v, v, v, v}; }
+
+// all ones in the lanes where a and b are equal
+static inline Px8 same(Px8 a, Px8 b) { return (Px8)(a == b); }
+
+static inline bool none(Px8 mask) {
+    U64x2 halves = (U64x2)mask;
+    return (halves[0] | halves[1]) == 0;
 }
 
-static inline Uint16 quad16(Uint16 a, Uint16 b, Uint16 c, Uint16 d, Uint16 m) {
-    Uint32 ha = static_cast<Uint32>(a & m) + (b & m);
-    Uint32 hc = static_cast<Uint32>(c & m) + (d & m);
-    return static_cast<Uint16>(((m & (hc >> 1)) + (m & (ha >> 1))) >> 1);
+static inline Px8 pick(Px8 mask, Px8 a, Px8 b) { return (a & mask) | (b & ~mask); }
+
+// (x + y) >> 1 without the seventeenth bit the plain sum would need
+static inline Px8 avg(Px8 x, Px8 y) { return (x & y) + ((x ^ y) >> 1); }
+
+// sixteen output pixels a0 b0 a1 b1 ... a7 b7
+static inline void storePairs(Uint16 *d, Px8 a, Px8 b) {
+    store8(d, SHUFFLE8(a, b, 0, 8, 1, 9, 2, 10, 3, 11));
+    store8(d + 8, SHUFFLE8(a, b, 4, 12, 5, 13, 6, 14, 7, 15));
 }
 
-static void copy24(Uint8 *d, const Uint8 *s) { std::memcpy(d, s, 3); }
+// the left and right neighbours of a row's first and last eight pixels: the end pixel repeats
+static inline Px8 leftOfFirst(Px8 v) { return SHUFFLE8(v, v, 0, 0, 1, 2, 3, 4, 5, 6); }
+static inline Px8 rightOfLast(Px8 v) { return SHUFFLE8(v, v, 1, 2, 3, 4, 5, 6, 7, 7); }
 
-void zoom2() {
-    if (!lockBoth()) return;
+// ---- 3-byte pixels: the three bytes in a 32-bit number, in the machine's byte order
+
+// where each of the three bytes lies in the number: as they would land by reading four bytes
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+enum { BYTE0 = 0, BYTE1 = 8, BYTE2 = 16 };
+#else
+enum { BYTE0 = 24, BYTE1 = 16, BYTE2 = 8 };
+#endif
+static const Uint32 PIXEL24 = 0xFFu << BYTE0 | 0xFFu << BYTE1 | 0xFFu << BYTE2;
+
+static inline Uint32 get24(const Uint8 *p) {
+    return static_cast<Uint32>(p[0]) << BYTE0 | static_cast<Uint32>(p[1]) << BYTE1 |
+           static_cast<Uint32>(p[2]) << BYTE2;
+}
+
+static inline void put24(Uint8 *p, Uint32 v) {
+    p[0] = static_cast<Uint8>(v >> BYTE0);
+    p[1] = static_cast<Uint8>(v >> BYTE1);
+    p[2] = static_cast<Uint8>(v >> BYTE2);
+}
+
+// One access of four bytes instead of three, where the byte after the pixel still lies in the
+// row; the store's fourth byte belongs to the next pixel, which is written after it.
+static inline Uint32 get24Wide(const Uint8 *p) {
+    Uint32 v;
+    std::memcpy(&v, p, 4);
+    return v & PIXEL24;
+}
+
+static inline void put24Wide(Uint8 *p, Uint32 v) { std::memcpy(p, &v, 4); }
+
+// (a + b) >> 1 and (a + b + c + d) >> 2 in each byte
+static inline Uint32 half24(Uint32 a, Uint32 b) {
+    return ((a >> 1) & 0x7F7F7F7F) + ((b >> 1) & 0x7F7F7F7F) + (a & b & 0x01010101);
+}
+
+static inline Uint32 quad24(Uint32 a, Uint32 b, Uint32 c, Uint32 d) {
+    const Uint32 top6 = 0x3F3F3F3F, low2 = 0x03030303;
+    Uint32 high = ((a >> 2) & top6) + ((b >> 2) & top6) + ((c >> 2) & top6) + ((d >> 2) & top6);
+    Uint32 low = (a & low2) + (b & low2) + (c & low2) + (d & low2);
+    return high + ((low >> 2) & low2);
+}
+
+// one source row doubled into an output row
+static void doubleRow24(const Uint8 *s, Uint8 *d) {
+    for (int x = 0; x < SW - 1; x++) {
+        Uint32 p = get24Wide(s + 3 * x);
+        put24Wide(d + 6 * x, p);
+        put24Wide(d + 6 * x + 3, p);
+    }
+    Uint32 last = get24(s + 3 * SW - 3);
+    put24(d + ROW24 - 6, last);
+    put24(d + ROW24 - 3, last);
+}
+
+// ---- plain doubling
+
+static void zoom16() {
     for (int y = 0; y < SH; y++) {
-        if (sixteenBit()) {
-            const Uint16 *s = src16(y);
-            Uint32 *d = reinterpret_cast<Uint32 *>(dst16(2 * y));
-            for (int x = 0; x < SW; x += 4) {
-                d[x] = s[x] | (static_cast<Uint32>(s[x]) << 16);
-                d[x + 1] = s[x + 1] | (static_cast<Uint32>(s[x + 1]) << 16);
-                d[x + 2] = s[x + 2] | (static_cast<Uint32>(s[x + 2]) << 16);
-                d[x + 3] = s[x + 3] | (static_cast<Uint32>(s[x + 3]) << 16);
-            }
-            std::memcpy(dst16(2 * y + 1), dst16(2 * y), 1280);
-        } else {
-            for (int x = 0; x < SW; x++) {
-                copy24(dst24(2 * x, 2 * y), src24(x, y));
-                copy24(dst24(2 * x + 1, 2 * y), src24(x, y));
-            }
-            std::memcpy(dst24(0, 2 * y + 1), dst24(0, 2 * y), fscreen->pitch);
+        const Uint16 *s = srcRow16(y);
+        Uint16 *even = dstRow16(2 * y), *odd = dstRow16(2 * y + 1);
+        for (int x = 0; x < SW; x += 8) {
+            Px8 p = load8(s + x);
+            storePairs(even + 2 * x, p, p);
+            storePairs(odd + 2 * x, p, p);
         }
     }
-    unlockBoth();
 }
+
+static void zoom24() {
+    for (int y = 0; y < SH; y++) {
+        doubleRow24(srcRow(y), dstRow(2 * y));
+        std::memcpy(dstRow(2 * y + 1), dstRow(2 * y), fscreen->pitch);
+    }
+}
+
+// ---- scanlines
 
 static void scanline16() {
-    Uint16 mask = scanMask();
+    Px8 keep = splat(scanMask());
     for (int y = 0; y < SH; y++) {
-        const Uint16 *s = src16(y);
-        Uint16 *bright = dst16(2 * y);
-        Uint16 *faint = dst16(2 * y + 1);
-        for (int x = 0; x < SW; x++) {
-            Uint16 dim = static_cast<Uint16>((s[x] & mask) >> 2);
-            bright[2 * x] = bright[2 * x + 1] = s[x];
-            faint[2 * x] = faint[2 * x + 1] = dim;
+        const Uint16 *s = srcRow16(y);
+        Uint16 *bright = dstRow16(2 * y), *faint = dstRow16(2 * y + 1);
+        for (int x = 0; x < SW; x += 8) {
+            Px8 p = load8(s + x), dim = (p & keep) >> 2;
+            storePairs(bright + 2 * x, p, p);
+            storePairs(faint + 2 * x, dim, dim);
         }
     }
 }
 
+// the faint row is the bright one with each byte dimmed, eight bytes at a time: bit 7 of each
+// byte moves to bit 5, and the mask drops what the shift brought over from the next byte
 static void scanline24() {
-    for (int y = 0; y < SH; y++)
-        for (int x = 0; x < SW; x++) {
-            const Uint8 *p = src24(x, y);
-            Uint8 dim[3];
-            for (int c = 0; c < 3; c++) dim[c] = static_cast<Uint8>((p[c] >> 2) & 0x20);
-            copy24(dst24(2 * x, 2 * y), p);
-            copy24(dst24(2 * x + 1, 2 * y), p);
-            copy24(dst24(2 * x, 2 * y + 1), dim);
-            copy24(dst24(2 * x + 1, 2 * y + 1), dim);
-        }
-}
-
-void Scanline2x() {
-    if (!lockBoth()) return;
-    if (sixteenBit())
-        scanline16();
-    else
-        scanline24();
-    unlockBoth();
-}
-
-// P(x, y) with the right and bottom edges repeated
-static void bilinear16() {
-    Uint16 m = halfMask();
     for (int y = 0; y < SH; y++) {
-        const Uint16 *s = src16(y);
-        const Uint16 *n = src16(y < SH - 1 ? y + 1 : y);
-        Uint16 *d0 = dst16(2 * y);
-        Uint16 *d1 = dst16(2 * y + 1);
-        bool lastRow = y == SH - 1;
-        for (int x = 0; x < SW - 1; x++) {
-            d0[2 * x] = s[x];
-            d0[2 * x + 1] = half16(s[x], s[x + 1], m);
-            d1[2 * x] = lastRow ? s[x] : half16(s[x], n[x], m);
-            d1[2 * x + 1] = lastRow ? d0[2 * x + 1] : quad16(s[x], s[x + 1], n[x], n[x + 1], m);
+        Uint8 *bright = dstRow(2 * y), *faint = dstRow(2 * y + 1);
+        doubleRow24(srcRow(y), bright);
+        for (int i = 0; i < ROW24; i += 8) {
+            Uint64 w;
+            std::memcpy(&w, bright + i, 8);
+            w = (w >> 2) & 0x2020202020202020ull;
+            std::memcpy(faint + i, &w, 8);
         }
-        d0[638] = d0[639] = s[SW - 1];
-        d1[638] = d1[639] = lastRow ? s[SW - 1] : half16(s[SW - 1], n[SW - 1], m);
     }
+}
+
+// ---- bilinear doubling
+
+// a, b: eight pixels of a row and their right neighbours; c, d: the same of the row below
+static inline void bilinearStep(Px8 a, Px8 b, Px8 c, Px8 d, Px8 m, Uint16 *o0, Uint16 *o1) {
+    Px8 am = a & m, cm = c & m;
+    Px8 top = avg(am, b & m);
+    storePairs(o0, a, top);
+    storePairs(o1, avg(am, cm), avg(m & avg(cm, d & m), m & top));
+}
+
+static void bilinearRow16(const Uint16 *s, const Uint16 *n, Px8 m, Uint16 *o0, Uint16 *o1) {
+    for (int x = 0; x < SW - 8; x += 8)
+        bilinearStep(load8(s + x), load8(s + x + 1), load8(n + x), load8(n + x + 1), m,
+                     o0 + 2 * x, o1 + 2 * x);
+    Px8 a = load8(s + SW - 8), c = load8(n + SW - 8);
+    bilinearStep(a, rightOfLast(a), c, rightOfLast(c), m, o0 + 2 * SW - 16, o1 + 2 * SW - 16);
+    // the last column is repeated, not averaged with itself
+    o0[2 * SW - 1] = s[SW - 1];
+    o1[2 * SW - 1] = o1[2 * SW - 2];
+}
+
+static void bilinear16() {
+    Px8 m = splat(halfMask());
+    for (int y = 0; y < SH - 1; y++)
+        bilinearRow16(srcRow16(y), srcRow16(y + 1), m, dstRow16(2 * y), dstRow16(2 * y + 1));
+    // the last row is only widened, and both its output rows are alike
+    bilinearRow16(srcRow16(SH - 1), srcRow16(SH - 1), m, dstRow16(2 * SH - 2),
+                  dstRow16(2 * SH - 1));
+    std::memcpy(dstRow16(2 * SH - 1), dstRow16(2 * SH - 2), ROW16);
+}
+
+template <bool wide>
+static inline void bilinearPixel24(Uint32 a, Uint32 b, Uint32 c, Uint32 d, Uint8 *o0, Uint8 *o1) {
+    void (*put)(Uint8 *, Uint32) = wide ? put24Wide : put24;
+    put(o0, a);
+    put(o0 + 3, half24(a, b));
+    put(o1, half24(a, c));
+    put(o1 + 3, quad24(a, b, c, d));
+}
+
+static void bilinearRow24(const Uint8 *s, const Uint8 *n, Uint8 *o0, Uint8 *o1) {
+    Uint32 a = get24(s), c = get24(n);
+    for (int x = 0; x < SW - 2; x++) {
+        Uint32 b = get24Wide(s + 3 * x + 3), d = get24Wide(n + 3 * x + 3);
+        bilinearPixel24<true>(a, b, c, d, o0 + 6 * x, o1 + 6 * x);
+        a = b;
+        c = d;
+    }
+    // the last two pixels, where four bytes would reach past the row; in the last column the
+    // plain averages of a pixel with itself repeat it, as the rule wants
+    Uint32 b = get24(s + 3 * SW - 3), d = get24(n + 3 * SW - 3);
+    bilinearPixel24<false>(a, b, c, d, o0 + ROW24 - 12, o1 + ROW24 - 12);
+    bilinearPixel24<false>(b, b, d, d, o0 + ROW24 - 6, o1 + ROW24 - 6);
 }
 
 static void bilinear24() {
-    for (int y = 0; y < SH; y++) {
-        int ny = y < SH - 1 ? y + 1 : y;
-        bool lastRow = y == SH - 1;
-        for (int x = 0; x < SW; x++) {
-            int nx = x < SW - 1 ? x + 1 : x;
-            const Uint8 *a = src24(x, y), *b = src24(nx, y), *c = src24(x, ny), *d = src24(nx, ny);
-            Uint8 *o00 = dst24(2 * x, 2 * y), *o10 = dst24(2 * x + 1, 2 * y);
-            Uint8 *o01 = dst24(2 * x, 2 * y + 1), *o11 = dst24(2 * x + 1, 2 * y + 1);
-            for (int k = 0; k < 3; k++) {
-                o00[k] = a[k];
-                o10[k] = static_cast<Uint8>((a[k] + b[k]) >> 1);
-                o01[k] = lastRow ? a[k] : static_cast<Uint8>((a[k] + c[k]) >> 1);
-                o11[k] = lastRow ? o10[k] : static_cast<Uint8>((a[k] + b[k] + c[k] + d[k]) >> 2);
-            }
-        }
+    for (int y = 0; y < SH - 1; y++)
+        bilinearRow24(srcRow(y), srcRow(y + 1), dstRow(2 * y), dstRow(2 * y + 1));
+    bilinearRow24(srcRow(SH - 1), srcRow(SH - 1), dstRow(2 * SH - 2), dstRow(2 * SH - 1));
+    std::memcpy(dstRow(2 * SH - 1), dstRow(2 * SH - 2), ROW24);
+}
+
+// ---- Scale2X (EPX) and the anti-aliasing built on it
+//
+// A pixel's corners take a neighbour's colour where two edges meet there. The anti-aliasing
+// softens that stair step: a corner that took a colour other than the centre's becomes the
+// average of the two, so diagonals come out smooth. Both are one pass; the source rows above
+// and below the picture are its own first and last rows.
+
+// eight centres e with the pixels above (b), left (d), right (f) and below (h)
+template <bool soften>
+static inline void edgeStep(Px8 b, Px8 d, Px8 e, Px8 f, Px8 h, Px8 m, Uint16 *o0, Uint16 *o1) {
+    Px8 edge = ~(same(b, h) | same(d, f));
+    // flat stretches, most of a game picture, are plain doubling
+    if (none(edge)) {
+        storePairs(o0, e, e);
+        storePairs(o1, e, e);
+        return;
     }
+    Px8 towardD = edge, towardF = edge, fromD = d, fromF = f;
+    if (soften) {
+        Px8 em = e & m;
+        towardD &= ~same(d, e);
+        towardF &= ~same(f, e);
+        fromD = avg(d & m, em);
+        fromF = avg(f & m, em);
+    }
+    storePairs(o0, pick(towardD & same(d, b), fromD, e), pick(towardF & same(b, f), fromF, e));
+    storePairs(o1, pick(towardD & same(d, h), fromD, e), pick(towardF & same(h, f), fromF, e));
 }
 
-void Bilinear2() {
-    if (!lockBoth()) return;
-    if (sixteenBit())
-        bilinear16();
-    else
-        bilinear24();
-    unlockBoth();
+template <bool soften>
+static void edgeRow16(const Uint16 *up, const Uint16 *mid, const Uint16 *down, Px8 m,
+                      Uint16 *o0, Uint16 *o1) {
+    Px8 e = load8(mid);
+    edgeStep<soften>(load8(up), leftOfFirst(e), e, load8(mid + 1), load8(down), m, o0, o1);
+    for (int x = 8; x < SW - 8; x += 8)
+        edgeStep<soften>(load8(up + x), load8(mid + x - 1), load8(mid + x), load8(mid + x + 1),
+                         load8(down + x), m, o0 + 2 * x, o1 + 2 * x);
+    e = load8(mid + SW - 8);
+    edgeStep<soften>(load8(up + SW - 8), load8(mid + SW - 9), e, rightOfLast(e),
+                     load8(down + SW - 8), m, o0 + 2 * SW - 16, o1 + 2 * SW - 16);
 }
 
-// Scale2X (EPX): a pixel's corners take a neighbour's colour where two edges meet there
-template <typename Px, typename Get, typename Put>
-static void scale2xWith(Get get, Put put) {
+template <bool soften>
+static void edge16() {
+    Px8 m = splat(halfMask());
     for (int y = 0; y < SH; y++)
-        for (int x = 0; x < SW; x++) {
-            Px e = get(x, y);
-            Px b = y > 0 ? get(x, y - 1) : e;
-            Px h = y < SH - 1 ? get(x, y + 1) : e;
-            Px d = x > 0 ? get(x - 1, y) : e;
-            Px f = x < SW - 1 ? get(x + 1, y) : e;
-            Px e0 = e, e1 = e, e2 = e, e3 = e;
-            if (b != h && d != f) {
-                e0 = d == b ? d : e;
-                e1 = b == f ? f : e;
-                e2 = d == h ? d : e;
-                e3 = h == f ? f : e;
-            }
-            put(2 * x, 2 * y, e0);
-            put(2 * x + 1, 2 * y, e1);
-            put(2 * x, 2 * y + 1, e2);
-            put(2 * x + 1, 2 * y + 1, e3);
-        }
+        edgeRow16<soften>(srcRow16(y > 0 ? y - 1 : y), srcRow16(y),
+                          srcRow16(y < SH - 1 ? y + 1 : y), m, dstRow16(2 * y),
+                          dstRow16(2 * y + 1));
 }
 
-void Scale2X() {
-    if (!lockBoth()) return;
-    if (sixteenBit()) {
-        scale2xWith<Uint16>([](int x, int y) { return src16(y)[x]; },
-                            [](int x, int y, Uint16 p) { dst16(y)[x] = p; });
-    } else {
-        scale2xWith<Uint32>(
-            [](int x, int y) {
-                const Uint8 *p = src24(x, y);
-                return static_cast<Uint32>(p[0] | (p[1] << 8) | (p[2] << 16));
-            },
-            [](int x, int y, Uint32 p) {
-                Uint8 *d = dst24(x, y);
-                d[0] = p & 0xFF;
-                d[1] = (p >> 8) & 0xFF;
-                d[2] = (p >> 16) & 0xFF;
-            });
+template <bool soften>
+static inline Uint32 corner24(bool taken, Uint32 neighbour, Uint32 e) {
+    if (!taken || neighbour == e) return e;
+    return soften ? half24(neighbour, e) : neighbour;
+}
+
+template <bool soften, bool wide>
+static inline void edgePixel24(Uint32 b, Uint32 d, Uint32 e, Uint32 f, Uint32 h, Uint8 *o0,
+                               Uint8 *o1) {
+    bool edge = b != h && d != f;
+    void (*put)(Uint8 *, Uint32) = wide ? put24Wide : put24;
+    put(o0, corner24<soften>(edge && d == b, d, e));
+    put(o0 + 3, corner24<soften>(edge && b == f, f, e));
+    put(o1, corner24<soften>(edge && d == h, d, e));
+    put(o1 + 3, corner24<soften>(edge && h == f, f, e));
+}
+
+template <bool soften>
+static void edgeRow24(const Uint8 *up, const Uint8 *mid, const Uint8 *down, Uint8 *o0,
+                      Uint8 *o1) {
+    Uint32 d = get24(mid), e = d;
+    for (int x = 0; x < SW - 2; x++) {
+        Uint32 f = get24Wide(mid + 3 * x + 3);
+        edgePixel24<soften, true>(get24Wide(up + 3 * x), d, e, f, get24Wide(down + 3 * x),
+                                  o0 + 6 * x, o1 + 6 * x);
+        d = e;
+        e = f;
     }
+    // the last two pixels, where four bytes would reach past the row
+    Uint32 f = get24(mid + 3 * SW - 3);
+    edgePixel24<soften, false>(get24(up + 3 * SW - 6), d, e, f, get24(down + 3 * SW - 6),
+                               o0 + ROW24 - 12, o1 + ROW24 - 12);
+    edgePixel24<soften, false>(get24(up + 3 * SW - 3), e, f, f, get24(down + 3 * SW - 3),
+                               o0 + ROW24 - 6, o1 + ROW24 - 6);
+}
+
+template <bool soften>
+static void edge24() {
+    for (int y = 0; y < SH; y++)
+        edgeRow24<soften>(srcRow(y > 0 ? y - 1 : y), srcRow(y), srcRow(y < SH - 1 ? y + 1 : y),
+                          dstRow(2 * y), dstRow(2 * y + 1));
+}
+
+// ----
+
+static void runLocked(void (*sixteen)(), void (*threeBytes)()) {
+    if (!lockBoth()) return;
+    if (screen->format->BytesPerPixel == 2)
+        sixteen();
+    else
+        threeBytes();
     unlockBoth();
 }
 
-// Anti-aliasing: the edge-keeping Scale2X picture, softened where it made a stair step by
-// averaging each new corner with the plain pixel, so diagonals come out smooth.
-void antiAlias2() {
-    Scale2X();
-    if (!lockBoth()) return;
-    if (sixteenBit()) {
-        Uint16 m = halfMask();
-        for (int y = 0; y < 2 * SH; y++) {
-            Uint16 *d = dst16(y);
-            const Uint16 *s = src16(y / 2);
-            for (int x = 0; x < 2 * SW; x++)
-                if (d[x] != s[x / 2]) d[x] = half16(d[x], s[x / 2], m);
-        }
-    } else {
-        for (int y = 0; y < 2 * SH; y++)
-            for (int x = 0; x < 2 * SW; x++) {
-                Uint8 *d = dst24(x, y);
-                const Uint8 *s = src24(x / 2, y / 2);
-                if (std::memcmp(d, s, 3) != 0)
-                    for (int k = 0; k < 3; k++) d[k] = static_cast<Uint8>((d[k] + s[k]) >> 1);
-            }
-    }
-    unlockBoth();
-}
+void zoom2() { runLocked(zoom16, zoom24); }
+void Scanline2x() { runLocked(scanline16, scanline24); }
+void Bilinear2() { runLocked(bilinear16, bilinear24); }
+void Scale2X() { runLocked(edge16<false>, edge24<false>); }
+void antiAlias2() { runLocked(edge16<true>, edge24<true>); }
 
 void runScaler(int method) {
     typedef void (*Scaler)();
