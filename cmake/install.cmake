@@ -43,3 +43,10 @@ endforeach()
 
 # the package's control file, completed by scripts/build-deb.sh with its size and dependencies
 configure_file(${DIST}/deb/control.in ${CMAKE_BINARY_DIR}/deb/control @ONLY)
+
+# the installed files validated, the installed game played from another folder, and the package
+# checked with lintian (the checkers come from scripts/install-deps.sh test)
+add_test(NAME installed_game
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_install.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+add_test(NAME debian_package
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_package.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})

@@ -3,7 +3,16 @@
 set -eu
 packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libmodplug-dev zlib1g-dev libgtest-dev"
 missing=""
-for p in $packages; do
+# "test" adds the checkers of the installed files and the package, "package" the packaging tools
+extra=""
+for group in "$@"; do
+  case $group in
+    test) extra="$extra desktop-file-utils appstream lintian groff-base dpkg-dev" ;;
+    package) extra="$extra dpkg-dev" ;;
+    *) echo "unknown group $group (test or package)" >&2; exit 2 ;;
+  esac
+done
+for p in $packages $extra; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
