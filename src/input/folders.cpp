@@ -135,13 +135,15 @@ static const char *homeFolder() {
 // Not being able to write the player's files is no reason to stop playing: one line says so.
 static const char *placeUserFolder(const UserFolder &u, const char *home) {
     if (!userFolderPath(u.path, FOLDER_SIZE, std::getenv(u.variable), home, u.fallback)) {
-        std::fprintf(stderr, "glump4: no home folder for the files of %s; they are kept in memory\n",
+        std::fprintf(stderr,
+                     "glump4: no home folder for the files of %s; they are kept in memory\n",
                      u.variable);
         return NOWHERE;
     }
     int reason = makeUserFolder(u.path);
     if (reason)
-        std::fprintf(stderr, "glump4: cannot use the folder %s (%s); its files are kept in memory\n",
+        std::fprintf(stderr,
+                     "glump4: cannot use the folder %s (%s); its files are kept in memory\n",
                      u.path, std::strerror(reason));
     return u.path;
 }
