@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, and with --test also those its tests
-# need; nothing when all are there.
-#   tiled: tmxrasterizer, which renders the exported levels as the Tiled map editor shows them
+# Installs the Debian packages the game needs to build, and with the groups named also those
+# its tests or its packaging need; nothing when all are there.
+#   scripts/install-deps.sh [test] [package]
 set -eu
 packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libmodplug-dev zlib1g-dev libgtest-dev"
-test_packages="tiled"
-if [ "${1:-}" = "--test" ]; then packages="$packages $test_packages"; fi
 missing=""
-for p in $packages; do
+# "test" adds tmxrasterizer (tiled: renders the exported levels as the map editor shows them)
+# and the checkers of the installed files and the package; "package" the packaging tools
+extra=""
+for group in "$@"; do
+  case $group in
+    test) extra="$extra tiled desktop-file-utils appstream lintian groff-base dpkg-dev" ;;
+    package) extra="$extra dpkg-dev" ;;
+    *) echo "unknown group $group (test or package)" >&2; exit 2 ;;
+  esac
+done
+for p in $packages $extra; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0

@@ -16,6 +16,7 @@
 #include "app/fps.h"
 #include "hiscore/hiscores.h"
 #include "input/config.h"
+#include "input/folders.h"
 #include "input/input.h"
 #include "qpk_fixture.h"
 #include "world/state.h"
@@ -109,14 +110,14 @@ protected:
         folder = makeTempFolder();
         ASSERT_FALSE(folder.empty());
         std::filesystem::current_path(folder);
-        configFolder = nullptr;
+        saveFolder = nullptr;
         frameExact = 0;
         setStartingTable();
     }
     void TearDown() override {
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(folder);
-        configFolder = nullptr;
+        saveFolder = nullptr;
         frameExact = 0;
         setPacingClock(nullptr);
         fruitType = simplyGo = xtraLife = xtraTime = skipX = -1;
@@ -465,7 +466,7 @@ TEST_F(Hiscores, APipeNamedLikeTheFileCountsAsNoFile) {
 }
 
 TEST_F(Hiscores, AFailedWriteKeepsTheTableInMemory) {
-    configFolder = "no_such_folder";
+    saveFolder = "no_such_folder";
     setPlayerTable();
     EXPECT_EQ(saveHiscores(750, "KEPT"), 2);
     EXPECT_STREQ(hiscores[2].name, "KEPT");
@@ -476,9 +477,9 @@ TEST_F(Hiscores, AFailedWriteKeepsTheTableInMemory) {
     EXPECT_FALSE(std::filesystem::exists(FILE_NAME));
 }
 
-TEST_F(Hiscores, AConfigFolderPlacesTheFile) {
+TEST_F(Hiscores, ASaveFolderPlacesTheFile) {
     std::filesystem::create_directory("saves");
-    configFolder = "saves";
+    saveFolder = "saves";
     setPlayerTable();
     saveHiscores(950, "FOLDER");
     EXPECT_EQ(readFile("saves/hiscores.dat").size(), static_cast<size_t>(HISCORE_FILE_SIZE));

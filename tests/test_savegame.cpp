@@ -11,6 +11,7 @@
 
 #include "flow/savegame.h"
 #include "input/config.h"
+#include "input/folders.h"
 #include "qpk_fixture.h"
 #include "world/state.h"
 
@@ -53,14 +54,14 @@ protected:
         folder = makeTempFolder();
         ASSERT_FALSE(folder.empty());
         std::filesystem::current_path(folder);
-        configFolder = nullptr;
+        saveFolder = nullptr;
         saved = 0;
         level = 0;
     }
     void TearDown() override {
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(folder);
-        configFolder = nullptr;
+        saveFolder = nullptr;
         saved = 0;
         level = 0;
     }
@@ -166,13 +167,13 @@ TEST_F(Savegame, AFolderNamedLikeTheFileIsNoSavegame) {
 }
 
 TEST_F(Savegame, AFailedWriteStillUpdatesSaved) {
-    configFolder = "no_such_folder";
+    saveFolder = "no_such_folder";
     level = 4;
     saveGame();
     EXPECT_EQ(saved, 3);
     EXPECT_FALSE(std::filesystem::exists("no_such_folder"));
     EXPECT_EQ(loadGame(), 0);
-    configFolder = nullptr;
+    saveFolder = nullptr;
     EXPECT_FALSE(std::filesystem::exists(FILE_NAME));
 }
 

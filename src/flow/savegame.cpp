@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "input/config.h"
+#include "input/folders.h"
 #include "world/state.h"
 
 static const char *const SAVEGAME_NAME = "savegame";
@@ -35,7 +36,7 @@ void saveGame() {
     unsigned char bytes[SAVEGAME_SIZE];
     for (int i = 0; i < SAVEGAME_SIZE; i++) bytes[i] = static_cast<unsigned char>(word >> (8 * i));
     // a savegame that cannot be written still counts for the rest of this run
-    saveBINFile(filename(configFolder, SAVEGAME_NAME, SAVEGAME_EXTENSION), bytes, sizeof bytes);
+    saveBINFile(filename(saveFolder, SAVEGAME_NAME, SAVEGAME_EXTENSION), bytes, sizeof bytes);
     saved = level - 1;
 }
 
@@ -52,7 +53,7 @@ static FILE *openRegularFile(const char *path) {
 }
 
 int loadGame() {
-    FILE *file = openRegularFile(filename(configFolder, SAVEGAME_NAME, SAVEGAME_EXTENSION));
+    FILE *file = openRegularFile(filename(saveFolder, SAVEGAME_NAME, SAVEGAME_EXTENSION));
     if (!file) return 0;
     unsigned char bytes[SAVEGAME_SIZE] = {0, 0, 0, 0};  // missing bytes count as 0
     size_t got = std::fread(bytes, 1, sizeof bytes, file);

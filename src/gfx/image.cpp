@@ -9,10 +9,12 @@
 #include "app/error.h"
 #include "gfx/archive.h"
 #include "gfx/video.h"
+#include "input/config.h"
+#include "input/folders.h"
 
 // Keeps the undecodable bytes for a bug report before the game gives up.
 static void dumpBadImage(const unsigned char *data, int32_t size) {
-    FILE *f = std::fopen("fuu.xxx", "wb");
+    FILE *f = std::fopen(filename(saveFolder, "fuu", "xxx"), "wb");
     if (!f) return;
     std::fwrite(data, 1, size, f);
     std::fclose(f);

@@ -8,6 +8,7 @@
 
 #include "app/fps.h"
 #include "input/config.h"
+#include "input/folders.h"
 #include "input/input.h"
 #include "world/state.h"
 
@@ -126,7 +127,7 @@ static FILE *openRegularFile(const char *path) {
 // Reads the file over the table; bytes it lacks keep the table's values and are unscrambled
 // along with the rest. 0 when there is no file to read.
 static int readTable() {
-    FILE *file = openRegularFile(filename(configFolder, HISCORE_NAME, HISCORE_EXTENSION));
+    FILE *file = openRegularFile(filename(saveFolder, HISCORE_NAME, HISCORE_EXTENSION));
     if (!file) return 0;
     unsigned char image[HISCORE_FILE_SIZE];
     packTable(image);
@@ -216,7 +217,7 @@ void saveBuffer() {
     packTable(image);
     codebuf(image, HISCORE_FILE_SIZE, HISCORE_SEED);
     // a table that cannot be written simply stays in memory
-    saveBINFile(filename(configFolder, HISCORE_NAME, HISCORE_EXTENSION), image, sizeof image);
+    saveBINFile(filename(saveFolder, HISCORE_NAME, HISCORE_EXTENSION), image, sizeof image);
     checkValid();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input/folders.h"
 #include "input/input.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
@@ -80,16 +81,18 @@ static const MixerLine mixerLines[] = {
     {"mpSurroundDepth", &mpSurroundDepth, -1}, {"mpSurroundDelay", &mpSurroundDelay, -1}};
 
 const char *filename(const char *folder, const char *name, const char *extension) {
+    // the player's own folders are absolute; any other lies below the working directory
     if (folder)
-        std::snprintf(fname_buf, sizeof fname_buf, "%s%s%c%s.%s", "./", folder, '/', name,
-                      extension);
+        std::snprintf(fname_buf, sizeof fname_buf, "%s%s%c%s.%s", folder[0] == '/' ? "" : "./",
+                      folder, '/', name, extension);
     else
         std::snprintf(fname_buf, sizeof fname_buf, "%s%s.%s", "./", name, extension);
     return fname_buf;
 }
 
-// this platform keeps the game's files in the working directory
-void getConfigFolder() { configFolder = nullptr; }
+// the build folder keeps the game's files in the working directory, an installed game in the
+// player's own folders
+void getConfigFolder() { locateFolders(); }
 
 long binfilesize(FILE *file) {
     std::rewind(file);

@@ -8,8 +8,10 @@ extern const char *configFolder;
 // The up direction also jumps.
 extern int cfgUp2Jump;
 
-// "./folder/name.extension" (or "./name.extension"); valid until the next call.
+// "./folder/name.extension" (or "./name.extension", or "/folder/name.extension" for an absolute
+// folder); valid until the next call.
 const char *filename(const char *folder, const char *name, const char *extension);
+// Start-up: where the archives are read and the game's files kept (input/folders.h).
 void getConfigFolder();
 // Reads glump4.cfg over the current settings; a missing or damaged file changes nothing.
 void loadConfig();

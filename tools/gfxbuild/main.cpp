@@ -2,10 +2,12 @@
 //
 //   gfxbuild ASSETS_DIR OUT_DIR            the game's BMP files, read back and checked
 //   gfxbuild --preview ASSETS_DIR OUT_DIR  enlarged sheet with code numbers, mock-up scenes
+//   gfxbuild --icons ASSETS_DIR OUT_DIR    the desktop icon as PNG files of four sizes
 #include <cstdio>
 #include <cstring>
 #include <set>
 
+#include "icon.h"
 #include "pictures.h"
 #include "preview.h"
 #include "sources.h"
@@ -84,15 +86,20 @@ static void checkPicture(const PictureDef &def, const std::string &path) {
 
 int main(int argc, char **argv) {
     bool preview = argc == 4 && std::strcmp(argv[1], "--preview") == 0;
-    if (argc != 3 && !preview) {
-        std::fprintf(stderr, "usage: gfxbuild [--preview] ASSETS_DIR OUT_DIR\n");
+    bool icons = argc == 4 && std::strcmp(argv[1], "--icons") == 0;
+    if (argc != 3 && !preview && !icons) {
+        std::fprintf(stderr, "usage: gfxbuild [--preview | --icons] ASSETS_DIR OUT_DIR\n");
         return 2;
     }
-    std::string assets = argv[preview ? 2 : 1], out = argv[preview ? 3 : 2];
+    std::string assets = argv[argc - 2], out = argv[argc - 1];
     loadPalette(assets + "/palette.txt");
     if (paletteSize() > 63) fail("palette.txt has %d colours; with magenta at most 64 are allowed", paletteSize());
     if (preview) {
         writePreview(assets, out);
+        return 0;
+    }
+    if (icons) {
+        writeIcons(assets, out);
         return 0;
     }
     for (const PictureDef &def : PICTURES) {
