@@ -85,7 +85,7 @@ const Rendered LEVELS[] = {
 
 TEST_F(TiledRender, TiledShowsTheCodesOfTheLevelFile) {
     ASSERT_EQ(std::system("command -v tmxrasterizer >/dev/null"), 0)
-        << "tmxrasterizer is missing: run scripts/install-deps.sh --test (Debian package tiled)";
+        << "tmxrasterizer is missing: run scripts/install-deps.sh test (Debian package tiled)";
     Picture sheet;
     ASSERT_TRUE(readSheet(sheet)) << "no 320 x 192 tile sheet in the build";
     for (const Rendered &level : LEVELS) {
