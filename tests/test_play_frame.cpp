@@ -33,7 +33,7 @@ enum { START = 65, LEVEL_WIDTH = 40, FULL_AIR = 620 };
 
 // The game at the end of one input poll, that is before the world moves in that frame.
 struct Seen {
-    int level, lives, alive, dying, timer, deathAnim, x, y, air, energy;
+    int level, lives, paused, alive, dying, timer, deathAnim, x, y, air, energy;
     std::string message;
 };
 
@@ -72,8 +72,8 @@ Session session;
 
 Seen seeNow() {
     const Figure *h = currentHero();
-    return Seen{level,    lives,   h->alive, h->dying, h->timer, h->deathAnim,
-                h->x,     h->y,    airLeft,  timeLeft, messageString};
+    return Seen{level, lives, paused,  h->alive, h->dying, h->timer, h->deathAnim,
+                h->x,  h->y,  airLeft, timeLeft, messageString};
 }
 
 int scriptedEvents(SDL_Event *e) {
@@ -212,31 +212,41 @@ bool inPool(const Seen &s) {
 
 TEST_F(PlayFrame, AirRunsOutUnderWaterAndComesBackTwiceAsFastAndEachDipSplashes) {
     writeLevels(poolLevel());
-    // into the middle of the pool, a wait there, back out to the left, then once right through
-    std::vector<KeyEvent> keys = opening() + hold(20, 60, RIGHT) + hold(101, 140, LEFT) +
-                                 hold(150, 215, RIGHT);
-    play(1, keys, 700);
+    // into the middle of the pool, a wait there, back out to the left, once right through it;
+    // at last KILL GLUMP just right of the pool: dying, he drifts left into the water
+    std::vector<KeyEvent> keys = opening() + hold(20, 60, RIGHT) + hold(102, 140, LEFT) +
+                                 hold(150, 209, RIGHT) + tap(300, ESCAPE) + tap(310, LEFT) +
+                                 tap(320, RETURN);
+    play(1, keys, 600);
     const std::vector<Seen> &seen = session.seen;
-    std::vector<int> dips;
-    int lowest = FULL_AIR, wetFrames = 0;
-    for (int p = 1; p + 1 < static_cast<int>(seen.size()); p++) {
+    std::vector<int> dips, dipFrames;  // the frames the hero's centre entered the water; how long
+    int lowest = FULL_AIR, wetWhileDying = 0;
+    for (int p = 1; p + 1 < static_cast<int>(seen.size()) && seen[p + 1].lives == 3; p++) {
         const Seen &before = seen[p], &after = seen[p + 1];
-        ASSERT_TRUE(after.alive && !after.dying) << "poll " << p;
-        bool wet = inPool(after);
-        // under water one frame less a frame, out of it two more until the lungs are full
-        int expected = wet ? before.air - 1 : before.air <= FULL_AIR - 2 ? before.air + 2 : before.air;
-        ASSERT_EQ(after.air, expected) << "frame " << p << (wet ? " in" : " out of") << " the water";
-        if (wet && !inPool(before)) dips.push_back(p);
-        wetFrames += wet;
+        if (before.paused || after.paused || !before.alive) continue;  // no world update
+        bool wet = inPool(after), breathes = after.alive && !after.dying;
+        // under water one frame less a frame, out of it two more until the lungs are full;
+        // a dying hero does not breathe
+        int expected = wet ? std::max(before.air - 1, 0)
+                           : breathes && before.air <= FULL_AIR - 2 ? before.air + 2 : before.air;
+        ASSERT_EQ(after.air, expected) << "frame " << p << (wet ? " in" : " out of") << " the water"
+                                       << (breathes ? "" : ", dying");
+        if (wet && !inPool(before) && breathes) {
+            dips.push_back(p);
+            dipFrames.push_back(0);
+        }
+        if (wet && breathes) dipFrames.back()++;
+        wetWhileDying += wet && !breathes;
         lowest = std::min(lowest, after.air);
     }
     ASSERT_EQ(dips.size(), 2u) << "the script dips into the pool twice";
-    EXPECT_GT(wetFrames, 60);
+    EXPECT_EQ(dipFrames[0] % 2, 1) << "the first dip lasts an odd number of frames";
+    EXPECT_GT(wetWhileDying, 10) << "the dying hero drifts into the pool";
     EXPECT_LT(lowest, FULL_AIR - 40);
     EXPECT_EQ(framesOf(SFX_SPLASH), dips) << "one splash as the hero's centre enters the water";
-    // an odd number of frames under water leaves a lung one short of full: 619 stays 619
-    EXPECT_EQ(seen.back().air, wetFrames % 2 ? FULL_AIR - 1 : FULL_AIR);
-    EXPECT_EQ(seen[seen.size() - 50].air, seen.back().air) << "the air settles";
+    // an odd number of frames under water leaves the lungs one short of full: 619 stays 619
+    EXPECT_EQ(seen[250].air, seen[300].air) << "the air settles";
+    EXPECT_EQ(seen[300].air, FULL_AIR - 1);
     EXPECT_TRUE(tunes().size() == 1) << "no tune but the level's own";
 }
 
