@@ -33,12 +33,12 @@ enum { START = 65, LEVEL_WIDTH = 40, FULL_AIR = 620 };
 
 // The game at the end of one input poll, that is before the world moves in that frame.
 struct Seen {
-    int level, lives, paused, alive, dying, timer, deathAnim, x, y, air, energy;
+    int level, lives, paused, alive, dying, deathAnim, x, y, air, energy;
     std::string message;
 };
 
 struct Heard {
-    int frame;  // the poll of the frame that asked for it
+    int frame;  // the poll of the frame that asked for it; 0 before the first poll
     int kind;   // HEARD_EFFECT or HEARD_TUNE
     int index;
     int loops;  // for a tune: the plays asked for
@@ -55,6 +55,8 @@ struct KeyEvent {
 std::vector<KeyEvent> tap(int poll, int sym) { return {{poll, 1, sym}, {poll + 1, 0, sym}}; }
 std::vector<KeyEvent> hold(int from, int to, int sym) { return {{from, 1, sym}, {to, 0, sym}}; }
 
+// thrown from the event source at the script's last poll: the only way out of the game's loop
+// that leaves the process running
 struct RunEnds {};
 
 // what the event source plays and what the listener hears; one run at a time
@@ -63,7 +65,7 @@ struct Session {
     size_t next = 0;
     int poll = 1;
     int endPoll = 0;
-    int starvePoll = -1;  // at the end of this poll only a few frames of energy are left
+    int starvePoll = -1;  // from the end of this poll on only five frames of energy are left
     std::vector<Seen> seen{Seen{}};  // by poll, from 1
     std::vector<Heard> heard;
 };
@@ -72,7 +74,7 @@ Session session;
 
 Seen seeNow() {
     const Figure *h = currentHero();
-    return Seen{level, lives, paused,  h->alive, h->dying, h->timer, h->deathAnim,
+    return Seen{level, lives, paused,  h->alive, h->dying, h->deathAnim,
                 h->x,  h->y,  airLeft, timeLeft, messageString};
 }
 
@@ -131,7 +133,7 @@ protected:
         ASSERT_TRUE(writeQpk(dir + "/data/maps.qpk", entries));
     }
 
-    // Plays the given level from its start until endPoll; the keys must be in poll order.
+    // Plays the given level from its start until endPoll, with the keys at their polls.
     void play(int startLevel, std::vector<KeyEvent> keys, int endPoll) {
         std::stable_sort(keys.begin(), keys.end(),
                          [](const KeyEvent &a, const KeyEvent &b) { return a.poll < b.poll; });

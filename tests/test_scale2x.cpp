@@ -22,17 +22,18 @@ struct Depth {
     const char *name;
     int bits;
     Uint32 rmask, gmask, bmask;
-    // the pixel values of the letters used in the pictures below; x and w differ from X in a
-    // single bit (16-bit) or a single byte (3-byte) only
+    // the pixel values of the letters used in the pictures below: '.' is black, so that a
+    // border read as black would show; x and w differ from X in a single bit (16-bit) or a
+    // single byte (3-byte) only
     std::map<char, Uint32> colour;
 };
 
 const Depth DEPTHS[] = {
     {"16-bit", 16, 0xF800, 0x07E0, 0x001F,
-     {{'.', 0x18E3}, {'X', 0x8410}, {'x', 0x8411}, {'w', 0x8430}, {'Y', 0xF800}, {'Z', 0x07E0},
+     {{'.', 0x0000}, {'X', 0x8410}, {'x', 0x8411}, {'w', 0x8430}, {'Y', 0xF800}, {'Z', 0x07E0},
       {'V', 0x001F}}},
     {"3-byte", 24, 0xFF0000, 0x00FF00, 0x0000FF,
-     {{'.', 0x202020}, {'X', 0x102030}, {'x', 0x112030}, {'w', 0x102031}, {'Y', 0xFF0000},
+     {{'.', 0x000000}, {'X', 0x102030}, {'x', 0x112030}, {'w', 0x102031}, {'Y', 0xFF0000},
       {'Z', 0x00FF00}, {'V', 0x0000FF}}},
 };
 
@@ -160,15 +161,15 @@ TEST_P(Scale2XEdges, TheBorderRepeatsTheCentre) {
     }
 }
 
-// The rule itself, pixel by pixel, over a picture of three near colours in a fixed scatter:
-// every case of equal and unequal neighbours occurs, at the borders too.
+// The rule itself, pixel by pixel, over a picture of black and three near colours in a fixed
+// scatter: every case of equal and unequal neighbours occurs, at the borders too.
 TEST_P(Scale2XEdges, EveryPixelFollowsTheRule) {
-    const char letters[] = {'X', 'x', 'w'};
+    const char letters[] = {'.', 'X', 'x', 'w'};
     uint32_t seed = 12345;
     std::vector<Uint32> src(W * H);
     for (Uint32 &v : src) {
         seed = seed * 1103515245u + 12345u;
-        v = colour(letters[(seed >> 16) % 3]);
+        v = colour(letters[(seed >> 16) % 4]);
     }
     for (int y = 0; y < H; y++)
         for (int x = 0; x < W; x++) put(x, y, src[y * W + x]);
