@@ -92,7 +92,8 @@ protected:
         messageString[0] = 0;
         paused = escape = workflow = skipFrame = 0;
         background = nullptr;
-        hero = Figure{};  // out of play, with no message: the field is neither dimmed nor written on
+        // out of play, with no message: the field is neither dimmed nor written on
+        hero = Figure{};
     }
     void TearDown() override {
         mapData = mapOri = nullptr;

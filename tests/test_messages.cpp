@@ -62,7 +62,7 @@ TEST(Messages, TheTitleScrollerEntersAndLeavesThroughFortySpaces) {
     EXPECT_EQ(scroller.size(), 1232u);
     EXPECT_EQ(scroller.find_first_not_of(' '), 40u);
     EXPECT_EQ(scroller.find_last_not_of(' '), scroller.size() - 41);
-    for (char ch : scroller) EXPECT_TRUE(ch == ' ' || !std::islower(static_cast<unsigned char>(ch)));
+    for (char ch : scroller) EXPECT_FALSE(std::islower(static_cast<unsigned char>(ch))) << ch;
 }
 
 TEST(Messages, TheOtherLanguageRowsHoldNothing) {

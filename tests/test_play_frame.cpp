@@ -97,7 +97,8 @@ int scriptedEvents(SDL_Event *e) {
 }
 
 void hearSound(int kind, int index) {
-    session.heard.push_back(Heard{session.poll - 1, kind, index, mpLoops, mp_delta == 1 && mp_fade == 1});
+    int fadeIn = mp_delta == 1 && mp_fade == 1;
+    session.heard.push_back(Heard{session.poll - 1, kind, index, mpLoops, fadeIn});
 }
 
 class PlayFrame : public ::testing::Test {
@@ -227,8 +228,8 @@ TEST_F(PlayFrame, AirRunsOutUnderWaterAndComesBackTwiceAsFastAndEachDipSplashes)
         const Seen &before = seen[p], &after = seen[p + 1];
         if (before.paused || after.paused || !before.alive) continue;  // no world update
         bool wet = inPool(after), breathes = after.alive && !after.dying;
-        // under water one frame less a frame, out of it two more until the lungs are full;
-        // a dying hero does not breathe
+        // under water he loses one frame of air a frame, out of it he gains two until his
+        // lungs are full; a dying hero does not breathe
         int expected = wet ? std::max(before.air - 1, 0)
                            : breathes && before.air <= FULL_AIR - 2 ? before.air + 2 : before.air;
         ASSERT_EQ(after.air, expected) << "frame " << p << (wet ? " in" : " out of") << " the water"
@@ -266,12 +267,12 @@ TEST_F(PlayFrame, AHeroWhoStaysUnderWaterDrownsAndTheLevelStartsAgain) {
     EXPECT_EQ(effectsIn(drowned), std::vector<int>{SFX_AJ});
     EXPECT_EQ(framesOf(SFX_SPLASH).size(), 1u) << "a drowning hero does not splash again";
     // the air stays at nothing while he dies; the message is shown until he is gone
-    for (int p = drowned + 1; p < static_cast<int>(session.seen.size()) && session.seen[p].lives == 3; p++) {
+    int again = firstPoll(drowned, [](const Seen &s) { return s.lives == 2; });
+    ASSERT_GT(again, drowned) << "the life was never lost";
+    for (int p = drowned + 1; p < again; p++) {
         EXPECT_EQ(session.seen[p].air, 0) << p;
         EXPECT_EQ(session.seen[p].message, "DROWNED") << p;
     }
-    int again = firstPoll(drowned, [](const Seen &s) { return s.lives == 2; });
-    ASSERT_GT(again, drowned) << "the life was never lost";
     EXPECT_GT(again - drowned, 64) << "the drowning animation plays out first";
     const Seen &restart = session.seen[again];
     EXPECT_EQ(restart.air, FULL_AIR);
@@ -344,7 +345,8 @@ TEST_F(PlayFrame, PauseMenuAndQuitQuestionSounds) {
     writeLevels({{2, 10, START}});
     std::vector<KeyEvent> keys = opening() +
         // the menu opens on PARTY ON: every move clicks, choosing it cheers
-        tap(20, ESCAPE) + tap(30, RIGHT) + tap(40, LEFT) + tap(50, DOWN) + tap(60, UP) + tap(70, RETURN) +
+        tap(20, ESCAPE) + tap(30, RIGHT) + tap(40, LEFT) + tap(50, DOWN) + tap(60, UP) +
+        tap(70, RETURN) +
         // EXIT asks first; no goes on with a cheer
         tap(80, ESCAPE) + tap(90, RIGHT) + tap(100, CTRL) + tap(110, RIGHT) +
         // KILL GLUMP: the cry of his death and the menu's own

@@ -44,7 +44,8 @@ protected:
     void SetUp() override {
         const Depth &d = GetParam();
         screen = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, d.bits, d.rmask, d.gmask, d.bmask, 0);
-        fscreen = SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * W, 2 * H, d.bits, d.rmask, d.gmask, d.bmask, 0);
+        fscreen =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * W, 2 * H, d.bits, d.rmask, d.gmask, d.bmask, 0);
         ASSERT_NE(screen, nullptr);
         ASSERT_NE(fscreen, nullptr);
         bytes = screen->format->BytesPerPixel;
