@@ -39,6 +39,9 @@ typedef void (*MusicEnd)();
 static std::atomic<MusicModule *> mp_music{nullptr};
 static std::atomic<MusicEnd> mp_hook{nullptr};
 static std::atomic<MusicModule *> musBuf{nullptr};
+// the module loadMusic made last, so that its start can be told by index
+static MusicModule *lastLoaded = nullptr;
+static int lastLoadedIndex = -1;
 
 static const char *const musix[MUSIC_TUNES] = {
     "0.solitude",    "1.agameoffun",    "2.insanityofme", "3.semicircles", "4.wedoitlive",
@@ -90,6 +93,7 @@ static void startModule(MusicModule *module, int volume) {
     mp_music = module;
     Mix_HookMusic(MP_HookMusic, module);
     SDL_UnlockAudio();
+    tellSoundListener(HEARD_TUNE, module == lastLoaded ? lastLoadedIndex : -1);
 }
 
 static void unhookMusic() {
@@ -195,6 +199,8 @@ MusicModule *loadMusic(int index) {
     mpLoops = -1;
     MusicModule *module = loadModule(data, size);
     std::free(data);
+    lastLoaded = module;
+    lastLoadedIndex = index;
     return module;
 }
 
@@ -202,6 +208,7 @@ void stopMusic(MusicModule *module) {
     if (!module) return;
     mp_hook = nullptr;
     unhookMusic();
+    if (module == lastLoaded) lastLoaded = nullptr;
     ModPlug_Unload(module);
 }
 

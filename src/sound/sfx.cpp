@@ -26,6 +26,7 @@ static const char *const snd_name[SFX_COUNT] = {
     "klonk", "krack", "aj",  "blubb", "jipie", "chew",   "knirk",
     "tada",  "trdoor", "boink", "bat", "klack", "splash", "boo"};
 static Mix_Chunk *snd_data[SFX_COUNT];
+static SoundListener listener = nullptr;
 
 int openSound() {
     if (MP_OpenAudio(AUDIO_FREQUENCY, AUDIO_S16LSB, AUDIO_CHANNELS, AUDIO_CHUNK) < 0) return -1;
@@ -51,6 +52,7 @@ static int isSound(int index) { return index >= 0 && index < SFX_COUNT; }
 
 // with every channel busy the sound is simply dropped
 void playSFX(int index) {
+    tellSoundListener(HEARD_EFFECT, index);
     if (isSound(index) && snd_data[index])
         Mix_PlayChannelTimed(FIRST_FREE_CHANNEL, snd_data[index], 0, -1);
 }
@@ -67,4 +69,10 @@ void setSfxVolume(int percent) {
     _sfx_volume_100_ = percent;
     _sfx_volume_ = mixerVolume(percent);
     Mix_Volume(ALL_CHANNELS, _sfx_volume_);
+}
+
+void setSoundListener(SoundListener l) { listener = l; }
+
+void tellSoundListener(int kind, int index) {
+    if (listener) listener(kind, index);
 }

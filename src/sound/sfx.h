@@ -24,4 +24,11 @@ int mixerVolume(int percent);
 // Sets the effects volume in percent and applies it to every channel.
 void setSfxVolume(int percent);
 
+// A listener hears every effect asked for and every tune started, by index (a tune not
+// loaded by index reports -1). Only tests put one in; the game plays without.
+enum { HEARD_EFFECT = 0, HEARD_TUNE = 1 };
+typedef void (*SoundListener)(int kind, int index);
+void setSoundListener(SoundListener listener);
+void tellSoundListener(int kind, int index);
+
 #endif
