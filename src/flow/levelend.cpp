@@ -96,9 +96,10 @@ static void gameOverFrame(Figure *hero, int *frame, void (*overlay)(int, const c
     updateAnims(hero);
     updateMonsters(hero);
     drawScreen(*frame, hero, 0);
-    int drawn = (*frame)++;
+    // the texts blink with the counter as it stands after this frame
+    ++*frame;
     if (!skipFrame) {
-        overlay(drawn, scoreLine);
+        overlay(*frame, scoreLine);
         flipScreen();
     }
     controlFPS();

@@ -147,6 +147,9 @@ static bool nextLevel() {
     stopTune();
     firstLoad = 1;
     releaseWait();
+    // nor can a click: the hiscore view after a game would close on its first frame
+    checkMouseLine(nullptr, nullptr, 0, 0, 0, nullptr);
+    lastMouse = 0;
     if (escape) {
         stopTune();
         return false;
@@ -308,10 +311,7 @@ static bool endOfLife() {
         levelStart();
         return true;
     }
-    if (testFlag) {
-        stopTune();
-        return false;
-    }
+    // in test mode too the last life lost is game over
     return gameOverThenNext();
 }
 
