@@ -46,7 +46,8 @@ static const DesktopKey desktopKeys[] = {
 
 enum { DESKTOP_KEYS = sizeof desktopKeys / sizeof desktopKeys[0] };
 
-// the keys whose press was taken, so that their release is taken too (Alt may go up first)
+// The keys whose last press was taken: their releases are taken too, even after Alt went up,
+// and so is the second release a window system may report after the output was switched.
 static int taken[DESKTOP_KEYS];
 
 int takeDesktopKey(const SDL_Event *event) {
@@ -55,13 +56,9 @@ int takeDesktopKey(const SDL_Event *event) {
     for (int i = 0; i < DESKTOP_KEYS; i++) {
         const DesktopKey &d = desktopKeys[i];
         if (key.sym != d.sym) continue;
-        if (event->type == SDL_KEYUP) {
-            int mine = taken[i] || !d.withAlt;
-            taken[i] = 0;
-            return mine;
-        }
-        if (d.withAlt && !(key.mod & KMOD_ALT)) return 0;
-        taken[i] = 1;
+        if (event->type == SDL_KEYUP) return taken[i] || !d.withAlt;
+        taken[i] = !d.withAlt || (key.mod & KMOD_ALT);
+        if (!taken[i]) return 0;
         d.action();
         return 1;
     }
