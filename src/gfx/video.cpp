@@ -92,7 +92,7 @@ int toggleFullScreen() {
         ScalingMethod = wasScaling;
         return -1;
     }
-    // the picture survives the change: a screen that draws only when something changes stays
+    // the picture survives the change, for the screens that draw only when something changes
     SDL_Surface *kept = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
     screen = openOutput();
     if (!screen) error("Unable to set video mode", SDL_GetError());
