@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "png.h"
+#include "gfx/png.h"
 
 namespace {
 

@@ -365,7 +365,11 @@ static bool playFrame() {
         frameCount++;
         return true;
     }
-    checkKey(level, hero.alive && !hero.dying);
+    int allowPause = hero.alive && !hero.dying;
+    // a window left for another one pauses the game, as the pause key would
+    pauseOnFocusLoss = level > 0 && allowPause && !paused;
+    checkKey(level, allowPause);
+    pauseOnFocusLoss = 0;
     if (level > 0 && (lastKeyTyped == INPUT_JUMP || lastKeyTyped == INPUT_START)) {
         // jump or start hurries a dying hero off the field and cuts the wait after a death
         if (hero.dying)

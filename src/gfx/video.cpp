@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/error.h"
+#include "gfx/png.h"
 #include "gfx/scalers.h"
 #include "gfx/tileset.h"
 #include "world/state.h"
@@ -19,6 +20,8 @@ int bpp = 16;
 uint32_t BLACK, GREY, LGREY, DGREY, RED, DRED, GREEN, DGREEN, BLUE, DBLUE, YELLOW, DYELLOW, PURPLE;
 
 static SDL_Surface *black = nullptr;
+// the window's scaler while full screen was switched on from a window; -1 before any switch
+static int windowScaling = -1;
 static bool quitRegistered = false;
 
 struct NamedColour {
@@ -36,7 +39,19 @@ static const NamedColour namedColours[] = {
 
 int gfxSetup() { return SDL_Init(SDL_INIT_VIDEO) < 0 ? 0 : 1; }
 
-Surface *gfxSetVideoMode() {
+// The output the settings ask for: the video surface itself at 320 x 240, or 640 x 480 for a
+// scaler or full screen.
+struct OutputMode {
+    int w, h;
+    Uint32 flags;
+};
+
+static OutputMode wantedMode() {
+    if (!fs && ScalingMethod == 0) return {320, 240, SDL_SWSURFACE};
+    return {640, 480, SDL_HWSURFACE | SDL_DOUBLEBUF | (fs ? SDL_FULLSCREEN : 0u)};
+}
+
+static Surface *openOutput() {
     if (fscreen && fscreen != SDL_GetVideoSurface()) SDL_FreeSurface(fscreen);
     if (screen && screen != SDL_GetVideoSurface()) SDL_FreeSurface(screen);
     fscreen = nullptr;
@@ -45,15 +60,51 @@ Surface *gfxSetVideoMode() {
         std::atexit(SDL_Quit);
         quitRegistered = true;
     }
-    if (!fs && ScalingMethod == 0) return SDL_SetVideoMode(320, 240, bpp, SDL_SWSURFACE);
+    OutputMode mode = wantedMode();
+    if (mode.w == 320) return SDL_SetVideoMode(mode.w, mode.h, bpp, mode.flags);
 
-    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF | (fs ? SDL_FULLSCREEN : 0);
-    fscreen = SDL_SetVideoMode(640, 480, bpp, flags);
+    fscreen = SDL_SetVideoMode(mode.w, mode.h, bpp, mode.flags);
     if (!fscreen) error("Unable to set video mode", SDL_GetError());
     const SDL_PixelFormat *f = fscreen->format;
     // the back buffer shares the output's format so the scalers copy like pixels
     return SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, f->BitsPerPixel, f->Rmask, f->Gmask,
                                 f->Bmask, f->Amask);
+}
+
+Surface *gfxSetVideoMode() {
+    windowScaling = -1;
+    return openOutput();
+}
+
+int toggleFullScreen() {
+    int wasFs = fs, wasScaling = ScalingMethod;
+    if (fs) {
+        ScalingMethod = windowScaling >= 0 ? windowScaling : ScalingMethod;
+    } else {
+        windowScaling = ScalingMethod;
+        // full screen always shows the doubled picture
+        if (ScalingMethod == 0) ScalingMethod = 1;
+    }
+    fs = !fs;
+    OutputMode mode = wantedMode();
+    if (!SDL_VideoModeOK(mode.w, mode.h, bpp, mode.flags)) {
+        fs = wasFs;
+        ScalingMethod = wasScaling;
+        return -1;
+    }
+    // the picture survives the change, for the screens that draw only when something changes
+    SDL_Surface *kept = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+    screen = openOutput();
+    if (!screen) error("Unable to set video mode", SDL_GetError());
+    if (kept) {
+        SDL_BlitSurface(kept, nullptr, screen, nullptr);
+        SDL_FreeSurface(kept);
+    }
+    gfxInitColors();
+    if (black) SDL_FreeSurface(black);
+    gfxPrepareBlackScreen();
+    flipScreen();
+    return 0;
 }
 
 void gfxInitColors() {
@@ -128,19 +179,21 @@ int drawEnd(int value) { return value; }
 int surfaceWidth(const Surface *s) { return s ? s->w : 0; }
 int surfaceHeight(const Surface *s) { return s ? s->h : 0; }
 
+static Uint32 pixelAt(const SDL_Surface *s, int x, int y) {
+    const Uint8 *p = static_cast<const Uint8 *>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+        case 1: return *p;
+        case 2: return *reinterpret_cast<const Uint16 *>(p);
+        case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
+        default: return *reinterpret_cast<const Uint32 *>(p);
+    }
+}
+
 void readPixel(Surface *s, int x, int y, int *r, int *g, int *b) {
     Uint8 cr = 0, cg = 0, cb = 0;
     if (s && x >= 0 && y >= 0 && x < s->w && y < s->h) {
         SDL_LockSurface(s);
-        const Uint8 *p = static_cast<const Uint8 *>(s->pixels) + y * s->pitch +
-                         x * s->format->BytesPerPixel;
-        Uint32 v = 0;
-        switch (s->format->BytesPerPixel) {
-            case 1: v = *p; break;
-            case 2: v = *reinterpret_cast<const Uint16 *>(p); break;
-            case 3: v = p[0] | (p[1] << 8) | (p[2] << 16); break;
-            default: v = *reinterpret_cast<const Uint32 *>(p); break;
-        }
+        Uint32 v = pixelAt(s, x, y);
         SDL_UnlockSurface(s);
         SDL_GetRGB(v, s->format, &cr, &cg, &cb);
     }
@@ -150,3 +203,18 @@ void readPixel(Surface *s, int x, int y, int *r, int *g, int *b) {
 }
 
 int saveScreenshot(const char *path) { return SDL_SaveBMP(screen, path); }
+
+void grabOutput(Picture *picture) {
+    SDL_Surface *out = fscreen ? fscreen : screen;
+    picture->w = out->w;
+    picture->h = out->h;
+    picture->px.resize(static_cast<size_t>(out->w) * out->h);
+    SDL_LockSurface(out);
+    for (int y = 0; y < out->h; y++)
+        for (int x = 0; x < out->w; x++) {
+            Uint8 r, g, b;
+            SDL_GetRGB(pixelAt(out, x, y), out->format, &r, &g, &b);
+            picture->px[static_cast<size_t>(y) * out->w + x] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    SDL_UnlockSurface(out);
+}

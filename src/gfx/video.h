@@ -4,6 +4,8 @@
 #include <cstdint>
 #include "gfx/surface.h"
 
+struct Picture;
+
 extern Surface *screen;
 extern Surface *fscreen;
 extern int fs;
@@ -16,6 +18,10 @@ extern uint32_t BLACK, GREY, LGREY, DGREY, RED, DRED, GREEN, DGREEN, BLUE, DBLUE
 
 int gfxSetup();
 Surface *gfxSetVideoMode();
+// Switches between window and full screen (doubled output, the chosen scaler or plain doubling)
+// and shows the picture again; a window gets back the size it had. -1, with nothing changed,
+// when the other mode is not available.
+int toggleFullScreen();
 void gfxInitColors();
 void gfxPrepareBlackScreen();
 void flipScreen();
@@ -39,5 +45,7 @@ int surfaceHeight(const Surface *s);
 void readPixel(Surface *s, int x, int y, int *r, int *g, int *b);
 // Writes the back buffer as a BMP file; 0 on success.
 int saveScreenshot(const char *path);
+// What the player sees: the output surface as last presented, 320 x 240 or 640 x 480.
+void grabOutput(Picture *picture);
 
 #endif

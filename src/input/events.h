@@ -7,6 +7,10 @@
 // Folds one event into the input state.
 void handleEvent(const SDL_Event *event);
 
+// The next event of the real devices. A lost input focus while pauseOnFocusLoss is set comes
+// out as a press and a release of the pause key; every other event as it is.
+int pollDevices(SDL_Event *event);
+
 // Where checkInput takes its events from; null restores the real event queue.
 typedef int (*EventSource)(SDL_Event *event);
 void setEventSource(EventSource source);

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
+#include "app/desktop.h"
 #include "app/fps.h"
 #include "gfx/video.h"
 #include "input/events.h"
@@ -36,6 +39,7 @@ int lastmy = -1;
 int done = 0;
 int skipX = -1;  // off until a hiscore name switches the cheat on
 int skipLevel = 0;
+int pauseOnFocusLoss = 0;
 
 int cfgStep = 0;
 int cfgStatus = 0;
@@ -43,7 +47,10 @@ int cfgUsed = 0;
 int key_timeout = 0;
 
 static SDL_Joystick *joystick = nullptr;
-static EventSource eventSource = SDL_PollEvent;
+static EventSource eventSource = pollDevices;
+// the release that follows the pause press made of a focus loss
+static SDL_Event pendingRelease;
+static int releasePending = 0;
 
 struct Binding {
     int *value;
@@ -263,6 +270,7 @@ static void releasePadButton(int button) {
 }
 
 void handleEvent(const SDL_Event *event) {
+    if (takeDesktopKey(event)) return;
     switch (event->type) {
     case SDL_KEYDOWN: pressKey(event->key.keysym); break;
     case SDL_KEYUP: releaseKey(event->key.keysym); break;
@@ -276,7 +284,37 @@ void handleEvent(const SDL_Event *event) {
     }
 }
 
-void setEventSource(EventSource source) { eventSource = source ? source : SDL_PollEvent; }
+static int isFocusLoss(const SDL_Event &e) {
+    return e.type == SDL_ACTIVEEVENT && (e.active.state & SDL_APPINPUTFOCUS) && !e.active.gain;
+}
+
+static SDL_Event keyEvent(Uint8 type, int sym) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    return e;
+}
+
+int pollDevices(SDL_Event *event) {
+    if (releasePending) {
+        *event = pendingRelease;
+        releasePending = 0;
+        return 1;
+    }
+    if (!SDL_PollEvent(event)) return 0;
+    // the player is elsewhere: the game pauses as if the pause key had been tapped, so that a
+    // recording holds a plain key and its replay needs no window at all
+    if (isFocusLoss(*event) && pauseOnFocusLoss && PAUSE_KEY > 0) {
+        *event = keyEvent(SDL_KEYDOWN, PAUSE_KEY);
+        pendingRelease = keyEvent(SDL_KEYUP, PAUSE_KEY);
+        releasePending = 1;
+    }
+    return 1;
+}
+
+void setEventSource(EventSource source) { eventSource = source ? source : pollDevices; }
 
 static int pollEvent(SDL_Event *event) { return eventSource(event); }
 

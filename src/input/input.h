@@ -52,6 +52,9 @@ extern int lastmx, lastmy;  // last click in back-buffer pixels, -1 when consume
 extern int done;          // the window was closed
 extern int skipX;         // level-skip cheat enabled when positive
 extern int skipLevel;     // the level-skip key was pressed
+// Set by the play loop around its key check while play runs (a level, the hero alive, no
+// pause menu, the start phase over): losing the window's focus then taps the pause key.
+extern int pauseOnFocusLoss;
 
 // Binding capture of the options screen, stepped by configKey and configButton.
 extern int cfgStep, cfgStatus, cfgUsed, key_timeout;

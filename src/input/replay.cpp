@@ -273,7 +273,7 @@ static void endPoll() {
 }
 
 static int liveSource(SDL_Event *e) {
-    while (SDL_PollEvent(e)) {
+    while (pollDevices(e)) {
         ReplayRecord r;
         if (!recordOf(*e, &r)) continue;
         if (recordFile) writeRecord(r);

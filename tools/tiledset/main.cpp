@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "png.h"
+#include "gfx/png.h"
 #include "world/tiles.h"
 
 enum { TILE = 16, SHEET_COLUMNS = 20, SHEET_ROWS = 12 };

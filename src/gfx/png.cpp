@@ -1,5 +1,5 @@
 // PNG writing and reading on top of zlib: the chunks, their checksums and the row filters.
-#include "png.h"
+#include "gfx/png.h"
 
 #include <zlib.h>
 
@@ -35,10 +35,11 @@ static bool writeFile(const std::string &path, const std::vector<unsigned char> 
     return ok;
 }
 
-bool writePng(const std::string &path, const Picture &picture) {
+std::vector<unsigned char> encodePng(const Picture &picture) {
     std::vector<unsigned char> raw;
+    raw.reserve(static_cast<size_t>(picture.h) * (1 + 3 * picture.w));
     for (int y = 0; y < picture.h; y++) {
-        raw.push_back(0);  // no filter: the sheet is small and compresses well as it is
+        raw.push_back(0);  // no filter: pictures of flat tiles compress well as they are
         for (int x = 0; x < picture.w; x++) {
             uint32_t p = picture.px[static_cast<size_t>(y) * picture.w + x];
             raw.push_back(static_cast<unsigned char>(p >> 16));
@@ -49,7 +50,7 @@ bool writePng(const std::string &path, const Picture &picture) {
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> header, packed(packedSize), file(SIGNATURE, SIGNATURE + 8);
     if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-        return false;
+        return {};
     packed.resize(packedSize);
     putBE(header, static_cast<uint32_t>(picture.w));
     putBE(header, static_cast<uint32_t>(picture.h));
@@ -58,7 +59,12 @@ bool writePng(const std::string &path, const Picture &picture) {
     putChunk(file, "IHDR", header);
     putChunk(file, "IDAT", packed);
     putChunk(file, "IEND", {});
-    return writeFile(path, file);
+    return file;
+}
+
+bool writePng(const std::string &path, const Picture &picture) {
+    std::vector<unsigned char> file = encodePng(picture);
+    return !file.empty() && writeFile(path, file);
 }
 
 static int paeth(int a, int b, int c) {
