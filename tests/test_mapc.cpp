@@ -171,6 +171,35 @@ TEST_F(MapcTest, RefusesBrokenBlocksAndLegendLines) {
     }
 }
 
+// Blocks have exactly 12 rows, so a '#' line after them is a comment; when it is as wide as the
+// block and made of legend characters it was most likely meant as a 13th row, and mapc says so
+// (naming the file and the line) while still compiling the level.
+TEST_F(MapcTest, WarnsOfAThirteenthRowReadAsComment) {
+    const struct {
+        const char *what, *after;
+        bool warns;
+    } cases[] = {
+        {"a row of fill", "######", true},
+        {"a row of mixed legend characters", "#=.=*#", true},
+        {"a comment", "# the next stretch", false},
+        {"a narrower line of fill", "#####", false},
+        {"a line with a character outside the legend", "##xx##", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MapcRun run = compile(levelSource(GOOD_ROWS) + c.after + "\n");
+        EXPECT_EQ(run.status, 0) << run.messages;
+        EXPECT_TRUE(run.wrote);
+        EXPECT_EQ(run.bytes.size(), 2u + 6 * 12) << "the line is never part of the grid";
+        if (c.warns) {
+            EXPECT_EQ(run.messages.rfind(dir + "/level.txt:16: warning: ", 0), 0u) << run.messages;
+            EXPECT_NE(run.messages.find("13th row"), std::string::npos) << run.messages;
+        } else {
+            EXPECT_EQ(run.messages, "");
+        }
+    }
+}
+
 TEST_F(MapcTest, TitleLevelNeedsNoStart) {
     MapcRun run = compile(levelSource(edited({{8, "....[]"}}), "title: yes\nset: forest"));
     EXPECT_EQ(run.status, 0) << run.messages;
