@@ -50,3 +50,15 @@ add_custom_command(
   DEPENDS mapc ${LEVEL_SOURCE_test} ${MAPS_LEGEND}
   COMMENT "Compiling the test map")
 add_custom_target(test_map ALL DEPENDS ${TEST_MAP})
+
+# build/preview/levels (make preview): every level drawn whole at 1x with its start, door,
+# checkpoints, lifts and monster spawns framed, and all-levels.png, the contact sheet of them all
+set(LEVEL_PICTURES_DIR ${CMAKE_BINARY_DIR}/preview/levels)
+add_custom_target(level_pictures
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LEVEL_PICTURES_DIR}
+  COMMAND levelshot ${GFX_STAGE}/blocks.bmp ${GFX_STAGE}/back.bmp ${LEVEL_PICTURES_DIR} ${MAPS_FILES}
+  DEPENDS levelshot ${MAPS_FILES} ${GFX_STAGE}/blocks.bmp ${GFX_STAGE}/back.bmp
+  COMMENT "Drawing every level whole into ${LEVEL_PICTURES_DIR}")
+if(TARGET preview)
+  add_dependencies(preview level_pictures)
+endif()

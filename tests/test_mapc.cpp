@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "world/tiles.h"
+
 static const char *const MAPC = GLUMP_BUILD_DIR "/tools/mapc/mapc";
 
 static const char *const LEGEND =
@@ -171,6 +173,35 @@ TEST_F(MapcTest, RefusesBrokenBlocksAndLegendLines) {
     }
 }
 
+// Blocks have exactly 12 rows, so a '#' line after them is a comment; when it is as wide as the
+// block and made of legend characters it was most likely meant as a 13th row, and mapc says so
+// (naming the file and the line) while still compiling the level.
+TEST_F(MapcTest, WarnsOfAThirteenthRowReadAsComment) {
+    const struct {
+        const char *what, *after;
+        bool warns;
+    } cases[] = {
+        {"a row of fill", "######", true},
+        {"a row of mixed legend characters", "#=.=*#", true},
+        {"a comment", "# the next stretch", false},
+        {"a narrower line of fill", "#####", false},
+        {"a line with a character outside the legend", "##xx##", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MapcRun run = compile(levelSource(GOOD_ROWS) + c.after + "\n");
+        EXPECT_EQ(run.status, 0) << run.messages;
+        EXPECT_TRUE(run.wrote);
+        EXPECT_EQ(run.bytes.size(), 2u + 6 * 12) << "the line is never part of the grid";
+        if (c.warns) {
+            EXPECT_EQ(run.messages.rfind(dir + "/level.txt:16: warning: ", 0), 0u) << run.messages;
+            EXPECT_NE(run.messages.find("13th row"), std::string::npos) << run.messages;
+        } else {
+            EXPECT_EQ(run.messages, "");
+        }
+    }
+}
+
 TEST_F(MapcTest, TitleLevelNeedsNoStart) {
     MapcRun run = compile(levelSource(edited({{8, "....[]"}}), "title: yes\nset: forest"));
     EXPECT_EQ(run.status, 0) << run.messages;
@@ -273,4 +304,36 @@ TEST(ShippedMaps, LevelsAreLongEnoughAndTogetherUseEveryRule) {
         }
     }
     expectEveryRule(all);
+}
+
+static bool isWaterCode(int code) { return code == 85 || code == 145 || code == 146 || (code >= 160 && code <= 166); }
+
+// An eaten pickup leaves an empty cell, and in water an empty cell is air: a pickup under the
+// surface would be a second air pocket no one planned. Designed air pockets are empty cells with
+// the pickup inside, so the rule is simply: no pickup with water right above it. A VARERAR's
+// start cell turns into deep water, so it starts below the surface (water or a ceiling above),
+// never in the surface row with air above it.
+TEST(ShippedMaps, PickupsStayOutOfDeepWaterAndVarerarsBelowTheSurface) {
+    const int pickups[] = {TILE_STAR, TILE_FRUIT, TILE_EXTRA_LIFE, TILE_BONUS, 231, 232, 233};
+    for (int n = 0; n <= 10; n++) {
+        char path[256];
+        std::snprintf(path, sizeof path, "%s/stage/maps/glump4%02d.bin", GLUMP_BUILD_DIR, n);
+        std::vector<unsigned char> level = readLevel(path);
+        ASSERT_GT(level.size(), 2u) << path;
+        int columns = static_cast<int>((level.size() - 2) / 12);
+        for (int c = 0; c < columns; c++)
+            for (int r = 1; r < 12; r++) {
+                int code = level[2 + c * 12 + r], above = level[2 + c * 12 + r - 1];
+                for (int pickup : pickups) {
+                    EXPECT_FALSE(code == pickup && isWaterCode(above))
+                        << path << ": pickup " << code << " under water at (" << c << ", " << r << ")";
+                }
+                if (code == 53) {
+                    EXPECT_TRUE(isWaterCode(above) || block_type[above] != BLOCK_PASSABLE)
+                        << path << ": VARERAR in the surface at (" << c << ", " << r << ")";
+                }
+            }
+        for (int c = 0; c < columns; c++)
+            EXPECT_NE(level[2 + c * 12], 53) << path << ": VARERAR in the top row at column " << c;
+    }
 }

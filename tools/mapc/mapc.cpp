@@ -245,6 +245,19 @@ static bool readBlock(Level &lv, const std::vector<std::string> &lines, size_t m
     return true;
 }
 
+// A '#' line straight after a block's 12 rows is a comment, but one as wide as the block and
+// made of legend characters is more likely a 13th row of ground that the block silently drops.
+static void warnThirteenthRow(const Level &lv, const std::vector<std::string> &lines, size_t mapLine) {
+    size_t after = mapLine + ROWS + 1;
+    if (after >= lines.size()) return;
+    const std::string &text = lines[after];
+    if (text.empty() || text[0] != '#' || text.size() != lines[mapLine + 1].size()) return;
+    for (char ch : text)
+        if (!legend[static_cast<unsigned char>(ch)].defined) return;
+    reportLine(lv.path, static_cast<int>(after + 1), "warning: this '#' line right after the 12 rows "
+               "of a map block looks like a 13th row; a block has exactly 12 rows, so it is read as a comment");
+}
+
 static bool readSource(Level &lv) {
     std::vector<std::string> lines;
     if (!readLines(lv.path, lines)) {
@@ -257,6 +270,7 @@ static bool readSource(Level &lv) {
         if (isSkippable(text)) continue;
         if (startsWord(text, "map")) {
             if (!readBlock(lv, lines, i)) return false;
+            warnThirteenthRow(lv, lines, i);
             i += ROWS;
         } else if (startsWord(text, "tile")) {
             if (!parseTile(lv.path, lineNo, text)) return false;
