@@ -13,6 +13,7 @@ export LSAN_OPTIONS=suppressions=$here/../sanitize/lsan.supp:print_suppressions=
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 failed=0
+passed=0
 for t in $targets; do
   work=$build/fuzz/corpus/$t
   findings=$build/fuzz/findings/$t
@@ -25,8 +26,11 @@ for t in $targets; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
   echo "fuzz_$t: status $status, ${runs:-?} executions in $(( $(date +%s) - start )) s"
   if [ $status -ne 0 ]; then
-    failed=1
+    failed=$((failed + 1))
     tail -n 40 "$log"
+  else
+    passed=$((passed + 1))
   fi
 done
-exit $failed
+echo "fuzz: $passed passed, $failed failed"
+[ $failed -eq 0 ]
