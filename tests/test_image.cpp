@@ -92,12 +92,14 @@ class ImageArchive : public Image {
     // SDL saves 8 and 24 bits; a 32-bit picture is written here, all magenta
     static std::vector<unsigned char> bmp32() {
         std::vector<unsigned char> b(14 + 40 + 8 * 8 * 4, 0);
-        const uint32_t fields[][3] = {{0, 'B' | 'M' << 8, 2},  {2, static_cast<uint32_t>(b.size()), 4},
-                                      {10, 54, 4},             {14, 40, 4},
-                                      {18, 8, 4},              {22, 8, 4},
-                                      {26, 1, 2},              {28, 32, 2}};
+        // {offset, value, bytes}: magic, file size, pixel offset, header size, width, height,
+        // planes, bits per pixel
+        const uint32_t fields[][3] = {{0, 'B' | 'M' << 8, 2}, {2, static_cast<uint32_t>(b.size()), 4},
+                                      {10, 54, 4}, {14, 40, 4}, {18, 8, 4}, {22, 8, 4},
+                                      {26, 1, 2},  {28, 32, 2}};
         for (const auto &f : fields)
-            for (uint32_t i = 0; i < f[2]; i++) b[f[0] + i] = static_cast<unsigned char>(f[1] >> (8 * i));
+            for (uint32_t i = 0; i < f[2]; i++)
+                b[f[0] + i] = static_cast<unsigned char>(f[1] >> (8 * i));
         for (size_t p = 54; p < b.size(); p += 4) b[p] = b[p + 2] = 255;
         return b;
     }
@@ -176,7 +178,8 @@ TEST_F(ImageArchive, PicturesOfAnUnusableDepthOrSizeAreUndecodable) {
         writeArchive("pic.bmp", bytes);
         EXPECT_EXIT(
             {
-                if (chdir(dir.c_str()) == 0) blitImage(loadGFX("pic", 1, 255, 0, 255), 0, 0, screen);
+                if (chdir(dir.c_str()) == 0)
+                    blitImage(loadGFX("pic", 1, 255, 0, 255), 0, 0, screen);
                 std::exit(0);
             },
             ::testing::ExitedWithCode(1), "Unable to load bitmap")

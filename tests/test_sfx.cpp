@@ -70,7 +70,7 @@ protected:
     }
     // an archive of all effects, with `broken` replaced by junk and `missing` left out
     void writeSounds(int broken, int missing,
-                     const std::vector<unsigned char> &junk = std::vector<unsigned char>(500, 0x33)) {
+                     const std::vector<unsigned char> &junk = std::vector<unsigned char>(500, 3)) {
         std::vector<QpkEntryData> entries;
         for (int i = 0; i < SFX_COUNT; i++) {
             if (i == missing) continue;

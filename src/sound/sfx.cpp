@@ -66,16 +66,16 @@ static bool isPlayableFormat(const unsigned char *fmt) {
 
 int isPlayableWav(const unsigned char *data, int32_t size) {
     if (size < WAV_HEADER || !isTag(data, "RIFF") || !isTag(data + 8, "WAVE")) return 0;
-    const unsigned char *fmt = nullptr;
+    bool formatSeen = false;
     for (int32_t at = WAV_HEADER; size - at >= CHUNK_HEADER;) {
         const unsigned char *chunk = data + at;
         uint32_t length = readLE(chunk + 4, 4);
         if (length > static_cast<uint32_t>(size - at - CHUNK_HEADER)) return 0;
-        if (fmt && isTag(chunk, "data")) return 1;
-        if (!fmt && isTag(chunk, "fmt ")) {
+        if (formatSeen && isTag(chunk, "data")) return 1;
+        if (!formatSeen && isTag(chunk, "fmt ")) {
             if (length < FMT_SIZE || !isPlayableFormat(chunk + CHUNK_HEADER)) return 0;
-            fmt = chunk;
-        } else if (!fmt && !isTag(chunk, "fact") && !isTag(chunk, "LIST")) {
+            formatSeen = true;
+        } else if (!formatSeen && !isTag(chunk, "fact") && !isTag(chunk, "LIST")) {
             return 0;
         }
         at += CHUNK_HEADER + static_cast<int32_t>(length);

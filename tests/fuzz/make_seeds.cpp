@@ -42,7 +42,8 @@ static Bytes readBytes(const fs::path &path) {
 
 static void writeBytes(const fs::path &path, const Bytes &bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // The entry names of an archive's directory.
@@ -115,7 +116,8 @@ int main(int argc, char **argv) {
     std::vector<std::pair<std::string, Bytes>> smallest;
     for (const Kind &k : kinds) {
         std::string firstSmall;
-        for (const std::string &name : entryNames(readBytes(fs::path(data) / (std::string(k.name) + ".qpk")))) {
+        Bytes archive = readBytes(fs::path(data) / (std::string(k.name) + ".qpk"));
+        for (const std::string &name : entryNames(archive)) {
             Bytes bytes = fetch(k.archive, name);
             for (const char *t : k.targets)
                 if (t) writeBytes(out / t / name, bytes);
@@ -130,7 +132,9 @@ int main(int argc, char **argv) {
     if (!smallest.empty()) writeBytes(out / "archive" / "one.qpk", packArchive({smallest[0]}));
 
     for (const auto &route : fs::directory_iterator(argv[2]))
-        if (route.path().extension() == ".rec") fs::copy_file(route.path(), out / "replay" / route.path().filename(), fs::copy_options::overwrite_existing);
+        if (route.path().extension() == ".rec")
+            fs::copy_file(route.path(), out / "replay" / route.path().filename(),
+                          fs::copy_options::overwrite_existing);
 
     fs::current_path(out);
     getConfigFolder();
