@@ -8,7 +8,7 @@ seconds=$2
 shift 2
 targets=${*:-archive level level_play config replay image sfx music hiscores savegame}
 here=$(cd "$(dirname "$0")" && pwd)
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$here/../sanitize/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
