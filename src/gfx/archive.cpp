@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-static const char *archives[QPK_ARCHIVES] = {"gfx", "maps", "music", "sound"};
-
 // zlib packs at most about 1032 to 1, and no entry of ours comes near 64 MiB: a directory entry
 // claiming more is damaged, and is refused before anything is allocated for it
 enum { MAX_ENTRY_SIZE = 64 << 20, MAX_PACK_RATIO = 1032 };
+
+static const char *archives[QPK_ARCHIVES] = {"gfx", "maps", "music", "sound"};
 static const char *archiveFolder = "./data";
 
 static QpkEntry *qpk_header[QPK_ARCHIVES];

@@ -59,12 +59,12 @@ Surface *decodeImage(const unsigned char *data, int32_t size, int keyed, int r, 
     }
     SDL_RWops *rw = SDL_RWFromConstMem(data, size);
     SDL_Surface *image = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
-    if (image && !isUsableSurface(image)) {
+    if (!image) return nullptr;
+    if (!isUsableSurface(image)) {
         SDL_FreeSurface(image);
         SDL_SetError("unsupported bitmap size or depth");
         return nullptr;
     }
-    if (!image) return nullptr;
     SDL_Surface *converted;
     if (keyed) {
         setColorKey(image, r, g, b & 0xFF);

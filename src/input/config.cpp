@@ -290,7 +290,7 @@ static int replaceFile(const char *path, void (*write)(FILE *, const void *, lon
     // a link planted under the temporary name is not followed
     int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
-    if (existed) fchmod(fd, old.st_mode & 07777);
+    if (existed) fchmod(fd, old.st_mode & 0777);
     FILE *file = fdopen(fd, "wb");
     if (!file) {
         close(fd);
