@@ -1,7 +1,15 @@
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
+CCACHE := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps build run test bench preview tiled clean
+# a finding of any sanitizer fails the test that made it; only system libraries' leaks are let be
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: all deps build run test bench preview tiled clean sanitize-build check-sanitize fuzz
 
 all: deps build
 
@@ -46,5 +54,20 @@ preview: deps build
 tiled: deps build
 	cmake --build $(BUILD) --target tiled
 
+# clang with AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own; the
+# fuzz targets share it
+sanitize-build: deps-test
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DGLUMP_FUZZ=ON $(CCACHE)
+
+check-sanitize: sanitize-build
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+		ctest --output-on-failure -j$(JOBS)
+
+fuzz: sanitize-build
+	cmake --build $(SANITIZE_BUILD) --target fuzz_targets -j$(JOBS)
+	bash tests/fuzz/run.sh $(SANITIZE_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

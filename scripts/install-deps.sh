@@ -6,11 +6,12 @@ set -eu
 packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libmodplug-dev zlib1g-dev libgtest-dev"
 missing=""
 # "test" adds tmxrasterizer (tiled: renders the exported levels as the map editor shows them)
-# and the checkers of the installed files and the package; "package" the packaging tools
+# and the checkers of the installed files and the package, and clang with its runtime libraries
+# (sanitizers, libFuzzer) for make check-sanitize and make fuzz; "package" the packaging tools
 extra=""
 for group in "$@"; do
   case $group in
-    test) extra="$extra tiled desktop-file-utils appstream lintian groff-base dpkg-dev" ;;
+    test) extra="$extra tiled desktop-file-utils appstream lintian groff-base dpkg-dev clang libclang-rt-dev" ;;
     package) extra="$extra dpkg-dev" ;;
     *) echo "unknown group $group (test or package)" >&2; exit 2 ;;
   esac

@@ -49,6 +49,19 @@ inline bool writeQpk(const std::string &path, const std::vector<QpkEntryData> &e
     return std::fclose(f) == 0 && ok;
 }
 
+// The most address space this process has held so far, in bytes (VmPeak); it shows a buffer
+// allocated for a size read from a file even when no page of it was ever touched.
+inline long long peakAddressSpace() {
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmPeak: %lld kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib * 1024;
+}
+
 // A fresh folder under the system's temporary directory, removed again by the caller.
 inline std::string makeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "glump_test_XXXXXX").string();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/archive.h"
+#include "qpk_fixture.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct Item {
     std::string data;
 };
 
-void putU32(Bytes &out, size_t at, uint32_t v) {
+void setU32(Bytes &out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; i++) out[at + i] = (v >> (8 * i)) & 0xFF;
 }
 
@@ -32,9 +33,9 @@ Bytes buildArchive(const std::vector<Item> &items) {
                  items[i].data.size());
         size_t e = 4 + 44 * i;
         std::memcpy(&out[e], items[i].name.data(), std::min<size_t>(32, items[i].name.size()));
-        putU32(out, e + 32, out.size());
-        putU32(out, e + 36, items[i].data.size());
-        putU32(out, e + 40, len);
+        setU32(out, e + 32, out.size());
+        setU32(out, e + 36, items[i].data.size());
+        setU32(out, e + 40, len);
         out.insert(out.end(), packed.begin(), packed.begin() + len);
     }
     return out;
@@ -120,6 +121,39 @@ TEST_F(Archive, BrokenArchivesYieldNothing) {
     closeArchives();
     openArchives();
     EXPECT_EQ(fetch(QPK_MUSIC, "a", "mod"), "alpha");
+}
+
+// A directory entry may claim any unpacked size; one beyond 64 MiB or beyond what zlib can pack
+// into its packed size is damaged, and nothing is allocated for it.
+TEST_F(Archive, ImplausibleUnpackedSizesAreRefusedBeforeAllocating) {
+    const uint32_t sizeField = 4 + 32 + 4;
+    struct Case {
+        const char *what;
+        uint32_t claimed;  // 0: the true size
+        size_t realBytes;
+    };
+    const Case cases[] = {{"1.75 GiB from a few bytes", 0x70000000u, 5},
+                          {"2 GiB and more: negative as a 32-bit size", 0x80000010u, 5},
+                          {"1033 times the packed size", 0, 0},
+                          {"64 MiB and one byte, truly packed", 0, (64u << 20) + 1}};
+    for (const Case &c : cases) {
+        Bytes archive = buildArchive({{"big.bin", std::string(c.realBytes, '\0')}});
+        uint32_t packed = archive.size() - 44 - 4;
+        uint32_t claimed = c.claimed ? c.claimed : c.realBytes ? c.realBytes : packed * 1033;
+        setU32(archive, sizeField, claimed);
+        write("maps", archive);
+        closeArchives();
+        openArchives();
+        long long before = peakAddressSpace();
+        EXPECT_EQ(fetch(QPK_MAPS, "big", "bin"), "<none>") << c.what;
+        EXPECT_LT(peakAddressSpace() - before, 32ll << 20) << c.what;
+    }
+    // the largest ratio zlib reaches is still read
+    std::string zeros(4u << 20, '\0');
+    write("maps", buildArchive({{"zeros.bin", zeros}}));
+    closeArchives();
+    openArchives();
+    EXPECT_EQ(fetch(QPK_MAPS, "zeros", "bin"), zeros);
 }
 
 TEST_F(Archive, MissingArchiveFailsOnlyItsOwnFetchesAndIsRetried) {

@@ -256,4 +256,80 @@ TEST_F(Config, WholeFilesLoadWithTheirSize) {
     std::fclose(f);
 }
 
+// Only a regular file of at most 1 MiB is read; anything else by that name counts as missing,
+// and a pipe without a writer must not hold the game up.
+TEST_F(Config, OnlyRegularFilesOfAtMostOneMebibyteAreRead) {
+    ASSERT_EQ(mkdir("folder.cfg", 0755), 0);
+    ASSERT_EQ(mkfifo("pipe.cfg", 0644), 0);
+    writeText("big.cfg", std::string((1 << 20) + 1, 'x'));
+    writeText("mebibyte.cfg", std::string(1 << 20, 'x'));
+    for (const char *path : {"folder.cfg", "pipe.cfg", "/dev/zero", "big.cfg"}) {
+        EXPECT_EXIT(
+            {
+                alarm(5);
+                long size = -1;
+                std::exit(loadBINFile(path, &size) == nullptr && size == -1 ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << path;
+    }
+    long size = 0;
+    unsigned char *data = loadBINFile("mebibyte.cfg", &size);
+    EXPECT_NE(data, nullptr);
+    EXPECT_EQ(size, 1 << 20);
+    std::free(data);
+}
+
+// Saving writes through a symbolic link to its target, and leaves a file the player made
+// read-only as it is: for the configuration, the hiscores and the savegame alike.
+TEST_F(Config, SavingKeepsLinksAndReadOnlyFiles) {
+    ASSERT_EQ(mkdir("real", 0755), 0);
+    writeText("real/glump4.cfg", "old");
+    ASSERT_EQ(symlink("real/glump4.cfg", CONFIG), 0);
+    _mus_volume_100_ = 42;
+    dumpConfig();
+    struct stat info;
+    ASSERT_EQ(lstat(CONFIG, &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_NE(readText("real/glump4.cfg").find("mus_volume=42\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("real/glump4.cfg.tmp"));
+
+    // a link to a link, given as an absolute path, and one to a file not yet made
+    std::string absolute = (std::filesystem::current_path() / "real" / "hiscores.dat").string();
+    ASSERT_EQ(symlink(absolute.c_str(), "inner.dat"), 0);
+    ASSERT_EQ(symlink("inner.dat", "hiscores.dat"), 0);
+    EXPECT_EQ(saveBINFile("hiscores.dat", "new", 3), 0);
+    EXPECT_EQ(readText(absolute), "new");
+    EXPECT_EQ(lstat("hiscores.dat", &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    ASSERT_EQ(symlink("loop.dat", "loop.dat"), 0);
+    EXPECT_EQ(saveBINFile("loop.dat", "x", 1), -1);
+
+    // read-only, directly or behind the link: untouched, even by root
+    for (const char *path : {"savegame.dat", CONFIG}) {
+        const std::string target = std::string(path) == CONFIG ? "real/glump4.cfg" : path;
+        writeText(target, "kept");
+        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+        _mus_volume_100_ = 7;
+        if (target == path)
+            EXPECT_EQ(saveBINFile(path, "lost", 4), -1);
+        else
+            dumpConfig();
+        EXPECT_EQ(readText(target), "kept") << path;
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0444u) << path;
+        chmod(target.c_str(), 0644);
+    }
+}
+
+TEST_F(Config, ReplacedFilesKeepTheirPermissions) {
+    writeText(CONFIG, "old");
+    ASSERT_EQ(chmod(CONFIG, 0600), 0);
+    dumpConfig();
+    struct stat info;
+    ASSERT_EQ(stat(CONFIG, &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 }  // namespace

@@ -71,4 +71,15 @@ TEST_F(GameBinary, NoArchivesAtAllIsAClearError) {
     EXPECT_NE(err().find("Error loading gfx file: font"), std::string::npos) << err();
 }
 
+TEST_F(GameBinary, AnOptionWithoutItsValueStopsWithItsName) {
+    const char *const cases[][2] = {{"--record -t", "--record"}, {"-w --replay", "--replay"},
+                                    {"--level --fast", "--level"}, {"--shot", "--shot"},
+                                    {"--trace -x1", "--trace"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(runGame(c[0]), 1) << c[0];
+        EXPECT_EQ(err(), "glump4: option " + std::string(c[1]) + " needs a value\n") << c[0];
+        EXPECT_FALSE(std::ifstream(dir + "/-t").good()) << c[0];
+    }
+}
+
 }  // namespace

@@ -89,8 +89,27 @@ class ImageArchive : public Image {
         closeArchives();
         openArchives();
     }
-    std::vector<unsigned char> bmpWithMagenta() {
-        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    // SDL saves 8 and 24 bits; a 32-bit picture is written here, all magenta
+    static std::vector<unsigned char> bmp32() {
+        std::vector<unsigned char> b(14 + 40 + 8 * 8 * 4, 0);
+        // {offset, value, bytes}: magic, file size, pixel offset, header size, width, height,
+        // planes, bits per pixel
+        const uint32_t fields[][3] = {{0, 'B' | 'M' << 8, 2}, {2, static_cast<uint32_t>(b.size()), 4},
+                                      {10, 54, 4}, {14, 40, 4}, {18, 8, 4}, {22, 8, 4},
+                                      {26, 1, 2},  {28, 32, 2}};
+        for (const auto &f : fields)
+            for (uint32_t i = 0; i < f[2]; i++)
+                b[f[0] + i] = static_cast<unsigned char>(f[1] >> (8 * i));
+        for (size_t p = 54; p < b.size(); p += 4) b[p] = b[p + 2] = 255;
+        return b;
+    }
+    std::vector<unsigned char> bmpWithMagenta(int bits = 24) {
+        if (bits == 32) return bmp32();
+        SDL_Surface *s = bits == 8 ? SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0)
+                                   : SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, bits, 0xFF0000,
+                                                          0xFF00, 0xFF, 0);
+        SDL_Color magenta = {255, 0, 255, 0};
+        if (bits == 8) SDL_SetColors(s, &magenta, 0, 1);
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 255));
         std::string path = dir + "/pic.bmp";
         SDL_SaveBMP(s, path.c_str());
@@ -131,6 +150,63 @@ TEST_F(ImageArchive, MissingOrBrokenPicturesEndTheGame) {
     EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, dump), 9u);
     std::fclose(dump);
     EXPECT_STREQ(bytes, "not a bmp");
+}
+
+void setLE(std::vector<unsigned char> &bytes, size_t at, uint32_t v, int width) {
+    for (int i = 0; i < width; i++) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// Headers SDL decodes into surfaces its converters and blitters then crash on, and sizes no
+// picture of ours has: each is an undecodable picture, never a crash.
+TEST_F(ImageArchive, PicturesOfAnUnusableDepthOrSizeAreUndecodable) {
+    enum { WIDTH = 18, HEIGHT = 22, BITS = 28 };
+    struct Case {
+        const char *what;
+        size_t at;
+        uint32_t value;
+        int width;
+    };
+    const Case cases[] = {{"3585 bits per pixel", BITS, 3585, 2},
+                          {"4 bits per pixel", BITS, 4, 2},
+                          {"height -2^31", HEIGHT, 0x80000000u, 4},
+                          {"height 0", HEIGHT, 0, 4},
+                          {"width 4097", WIDTH, 4097, 4},
+                          {"width -8", WIDTH, static_cast<uint32_t>(-8), 4}};
+    for (const Case &c : cases) {
+        std::vector<unsigned char> bytes = bmpWithMagenta();
+        setLE(bytes, c.at, c.value, c.width);
+        writeArchive("pic.bmp", bytes);
+        EXPECT_EXIT(
+            {
+                if (chdir(dir.c_str()) == 0)
+                    blitImage(loadGFX("pic", 1, 255, 0, 255), 0, 0, screen);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), "Unable to load bitmap")
+            << c.what;
+        // the bytes are kept for a bug report, as for any undecodable picture
+        FILE *dump = std::fopen((dir + "/fuu.xxx").c_str(), "rb");
+        EXPECT_NE(dump, nullptr) << c.what;
+        if (dump) std::fclose(dump);
+        std::remove((dir + "/fuu.xxx").c_str());
+    }
+}
+
+TEST_F(ImageArchive, EveryUsableDepthAndATopDownPictureLoad) {
+    struct Case {
+        int bits;
+        bool topDown;
+    };
+    const Case cases[] = {{8, false}, {24, false}, {32, false}, {24, true}};
+    for (const Case &c : cases) {
+        std::vector<unsigned char> bytes = bmpWithMagenta(c.bits);
+        if (c.topDown) setLE(bytes, 22, static_cast<uint32_t>(-8), 4);
+        writeArchive("pic.bmp", bytes);
+        SDL_Surface *s = loadGFX("pic", 1, 255, 0, 255);
+        EXPECT_EQ(s->w, 8) << c.bits;
+        EXPECT_TRUE(keyed(s)) << c.bits;
+        freeSurface(s);
+    }
 }
 
 }  // namespace

@@ -73,4 +73,30 @@ TEST(CommandLine, ReplayOptions) {
     EXPECT_EQ(help.record, nullptr);
 }
 
+// A forgotten value is never filled in by the next option: "--record -t" names no file "-t".
+TEST(CommandLine, OptionsLackingTheirValueAreNamed) {
+    struct Case {
+        std::vector<const char *> args;
+        const char *missing;
+    };
+    const Case cases[] = {{{"--record"}, "--record"},
+                          {{"--record", "-t"}, "--record"},
+                          {{"--replay", "--fast"}, "--replay"},
+                          {{"--shot", "-w"}, "--shot"},
+                          {{"-t", "--level"}, "--level"},
+                          {{"--trace", "-", "-w"}, "--trace"},
+                          {{"--level", "3", "--record", "a.rec"}, nullptr}};
+    for (const Case &c : cases) {
+        CommandLine cmd = parse(c.args);
+        std::string label;
+        for (const char *a : c.args) label += std::string(a) + " ";
+        if (c.missing) {
+            EXPECT_STREQ(cmd.missingValue, c.missing) << label;
+            EXPECT_EQ(cmd.record, nullptr) << label;
+        } else {
+            EXPECT_EQ(cmd.missingValue, nullptr) << label;
+        }
+    }
+}
+
 }  // namespace

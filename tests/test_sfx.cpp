@@ -69,12 +69,12 @@ protected:
         std::filesystem::remove_all(folder);
     }
     // an archive of all effects, with `broken` replaced by junk and `missing` left out
-    void writeSounds(int broken, int missing) {
+    void writeSounds(int broken, int missing,
+                     const std::vector<unsigned char> &junk = std::vector<unsigned char>(500, 3)) {
         std::vector<QpkEntryData> entries;
         for (int i = 0; i < SFX_COUNT; i++) {
             if (i == missing) continue;
-            std::vector<unsigned char> bytes =
-                i == broken ? std::vector<unsigned char>(500, 0x33) : makeWav(framesOf(i));
+            std::vector<unsigned char> bytes = i == broken ? junk : makeWav(framesOf(i));
             entries.push_back({std::string(NAMES[i]) + ".wav", bytes});
         }
         ASSERT_TRUE(writeQpk(folder + "/sound.qpk", entries));
@@ -119,6 +119,76 @@ TEST_F(Effects, MissingEntryIsFatal) {
             loadSFX();
         },
         ::testing::ExitedWithCode(1), "Can't load sound file");
+}
+
+// A field of makeWav's layout: RIFF header, "fmt " chunk at 12, "data" chunk at 36.
+enum { FMT_LENGTH = 16, FORMAT = 20, CHANNELS = 22, RATE = 24, BITS = 34, DATA_LENGTH = 40 };
+
+struct WavCase {
+    const char *what;
+    int at;
+    uint32_t value;
+    int width;
+};
+
+std::vector<unsigned char> patchedWav(const WavCase &c) {
+    std::vector<unsigned char> w = makeWav(100);
+    for (int i = 0; i < c.width; i++) w[c.at + i] = static_cast<unsigned char>(c.value >> (8 * i));
+    return w;
+}
+
+// Samples that crash the mixer's converters or make SDL allocate what a chunk claims: each is
+// silent, without a large allocation, and the other effects still play.
+TEST_F(Effects, UnplayableSamplesAreSilent) {
+    const WavCase cases[] = {{"a billion and one samples a second", RATE, 1000000001u, 4},
+                             {"no channels", CHANNELS, 0, 2},
+                             {"data chunk of 4 GiB", DATA_LENGTH, 0xFFFFFFF0u, 4},
+                             {"fmt chunk of 4 GiB", FMT_LENGTH, 0xFFFFFFF0u, 4},
+                             {"fmt chunk shorter than its fields", FMT_LENGTH, 8, 4},
+                             {"three channels", CHANNELS, 3, 2},
+                             {"float samples", FORMAT, 3, 2},
+                             {"12-bit samples", BITS, 12, 2},
+                             {"3999 Hz", RATE, 3999, 4},
+                             {"96001 Hz", RATE, 96001, 4},
+                             {"RIFX, not RIFF", 3, 'X', 1}};
+    for (const WavCase &c : cases) {
+        writeSounds(SFX_AJ, -1, patchedWav(c));
+        closeArchives();
+        long long before = peakAddressSpace();
+        loadSFX();
+        EXPECT_LT(peakAddressSpace() - before, 32ll << 20) << c.what;
+        playSFX(SFX_AJ);
+        EXPECT_EQ(Mix_Playing(-1), 0) << c.what;
+        playSFX(SFX_BOO);
+        EXPECT_EQ(playingFrames(), framesOf(SFX_BOO)) << c.what;
+        Mix_HaltChannel(-1);
+    }
+}
+
+TEST(WavCheck, AcceptsWhatTheMixerHandlesAndSkipsWhatSdlSkips) {
+    const WavCase playable[] = {{"4000 Hz", RATE, 4000, 4},  {"96000 Hz", RATE, 96000, 4},
+                                {"mono", CHANNELS, 1, 2},    {"8-bit", BITS, 8, 2},
+                                {"16-bit stereo as written", 0, 0, 0}};
+    for (const WavCase &c : playable) {
+        std::vector<unsigned char> w = patchedWav(c);
+        EXPECT_EQ(isPlayableWav(w.data(), static_cast<int32_t>(w.size())), 1) << c.what;
+    }
+    // a LIST chunk before "fmt " is skipped; any other chunk there is not
+    for (const char *tag : {"LIST", "fact", "junk"}) {
+        std::vector<unsigned char> w = makeWav(10);
+        std::vector<unsigned char> chunk = {static_cast<unsigned char>(tag[0]),
+                                            static_cast<unsigned char>(tag[1]),
+                                            static_cast<unsigned char>(tag[2]),
+                                            static_cast<unsigned char>(tag[3]), 2, 0, 0, 0, 'a', 'b'};
+        w.insert(w.begin() + 12, chunk.begin(), chunk.end());
+        EXPECT_EQ(isPlayableWav(w.data(), static_cast<int32_t>(w.size())), tag[0] != 'j') << tag;
+    }
+    // every chunk up to the samples lies inside the entry
+    std::vector<unsigned char> cut = makeWav(10);
+    int32_t size = static_cast<int32_t>(cut.size());
+    EXPECT_EQ(isPlayableWav(cut.data(), size), 1);
+    EXPECT_EQ(isPlayableWav(cut.data(), size - 1), 0);
+    EXPECT_EQ(isPlayableWav(cut.data(), 20), 0);
 }
 
 struct VolumeCase {

@@ -45,6 +45,8 @@ TEST_P(SoundArchive, EntryIsShortMonoPcmThatTheMixerPlays) {
     EXPECT_EQ(wav.format, AUDIO_S16LSB);
     EXPECT_EQ(wav.channels, 1);
     SDL_FreeWAV(raw);
+    // the check the game makes before the mixer sees an effect lets every one of ours through
+    EXPECT_EQ(isPlayableWav(data, size), 1) << name;
 
     Mix_Chunk *chunk = Mix_LoadWAV_RW(SDL_RWFromMem(data, size), 1);
     std::free(data);

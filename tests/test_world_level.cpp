@@ -405,4 +405,21 @@ TEST_F(LevelTest, DamagedLevelsAreRefused) {
     EXPECT_EQ(stars, 0);
 }
 
+// A test map that is no plain file is missing, and a pipe without a writer must not hold the
+// game up: it stops at once with the usual message.
+TEST_F(LevelTest, TestMapThatIsNoFileIsMissing) {
+    std::remove(TEST_MAP_PATH);
+    ASSERT_EQ(mkfifo(TEST_MAP_PATH, 0644), 0);
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            loadLevel(nullptr);
+        },
+        ::testing::ExitedWithCode(1), "Can't load file: maps/test.bin");
+    std::remove(TEST_MAP_PATH);
+    ASSERT_EQ(mkdir(TEST_MAP_PATH, 0755), 0);
+    EXPECT_EXIT(loadLevel(nullptr), ::testing::ExitedWithCode(1), "Can't load file: maps/test.bin");
+    rmdir(TEST_MAP_PATH);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// The command line: exact, case-sensitive options; anything else is ignored without a word.
+// The command line: exact, case-sensitive options; anything else is ignored without a word, but
+// an option that needs a value and lacks one stops the game.
 #include "app/options.h"
 
 #include <cstdio>
@@ -56,9 +57,30 @@ static void addShot(CommandLine *cmd, const char *arg) {
     cmd->shots++;
 }
 
-// An option's value; "-h" is never taken as one, so help works anywhere.
-static bool hasValue(int argc, char **argv, int i) {
-    return i + 1 < argc && std::strcmp(argv[i + 1], "-h") != 0;
+static void takeRecord(CommandLine *cmd, const char *value) { cmd->record = value; }
+static void takeReplay(CommandLine *cmd, const char *value) { cmd->replay = value; }
+static void takeTrace(CommandLine *cmd, const char *value) { cmd->trace = value; }
+
+static void takeLevel(CommandLine *cmd, const char *value) {
+    int n = std::atoi(value);
+    cmd->level = (n >= 1 && n <= 10) ? n : 0;
+}
+
+// The options followed by a value.
+struct ValueOption {
+    const char *name;
+    void (*take)(CommandLine *cmd, const char *value);
+};
+
+static const ValueOption valueOptions[] = {
+    {"--record", takeRecord}, {"--replay", takeReplay}, {"--trace", takeTrace},
+    {"--shot", addShot},      {"--level", takeLevel},
+};
+
+static const ValueOption *findValueOption(const char *arg) {
+    for (const ValueOption &v : valueOptions)
+        if (std::strcmp(arg, v.name) == 0) return &v;
+    return nullptr;
 }
 
 void parseCommandLine(int argc, char **argv, CommandLine *cmd) {
@@ -71,24 +93,25 @@ void parseCommandLine(int argc, char **argv, CommandLine *cmd) {
                 matched = true;
             }
         if (matched) continue;
-        if (std::strcmp(arg, "-t") == 0) {
+        const ValueOption *option = findValueOption(arg);
+        if (option) {
+            const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+            // "-h" is never taken as a value, so help works anywhere
+            if (value && std::strcmp(value, "-h") == 0) continue;
+            // "--record -t" is a forgotten file name, not a file called "-t"
+            if (!value || value[0] == '-') {
+                cmd->missingValue = option->name;
+                return;
+            }
+            option->take(cmd, value);
+            i++;
+        } else if (std::strcmp(arg, "-t") == 0) {
             cmd->scalingMethod = 0;
             cmd->fs = 0;
             cmd->bpp = 16;
             cmd->test = 1;
         } else if (std::strcmp(arg, "-h") == 0) {
             cmd->help = 1;
-        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--record") == 0) {
-            cmd->record = argv[++i];
-        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--replay") == 0) {
-            cmd->replay = argv[++i];
-        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--trace") == 0) {
-            cmd->trace = argv[++i];
-        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--shot") == 0) {
-            addShot(cmd, argv[++i]);
-        } else if (hasValue(argc, argv, i) && std::strcmp(arg, "--level") == 0) {
-            int n = std::atoi(argv[++i]);
-            cmd->level = (n >= 1 && n <= 10) ? n : 0;
         }
     }
     // full screen always shows the doubled picture

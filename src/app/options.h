@@ -18,10 +18,12 @@ struct CommandLine {
     int shots;           // --shot N:FILE, as many as fit
     int shotPoll[16];
     const char *shotFile[16];
+    const char *missingValue;  // the option given no value (or another option as its value)
 };
 
 enum { MAX_SHOTS = 16 };
 
+// Stops at the first option lacking its value, naming it in missingValue.
 void parseCommandLine(int argc, char **argv, CommandLine *cmd);
 void printHelp();
 

@@ -133,6 +133,10 @@ int runGame(int argc, char **argv) {
     cmd.bpp = bpp;
     cmd.fiftyHz = set50HZMode;
     parseCommandLine(argc, argv, &cmd);
+    if (cmd.missingValue) {
+        std::fprintf(stderr, "glump4: option %s needs a value\n", cmd.missingValue);
+        return 1;
+    }
     if (cmd.help) {
         printHelp();
         return 0;

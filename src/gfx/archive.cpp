@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+// zlib packs at most about 1032 to 1, and no entry of ours comes near 64 MiB: a directory entry
+// claiming more is damaged, and is refused before anything is allocated for it
+enum { MAX_ENTRY_SIZE = 64 << 20, MAX_PACK_RATIO = 1032 };
+
 static const char *archives[QPK_ARCHIVES] = {"gfx", "maps", "music", "sound"};
 static const char *archiveFolder = "./data";
 
@@ -121,6 +125,11 @@ int uncompressQPK(unsigned char *dest, unsigned long *destLen, const unsigned ch
     return status;
 }
 
+static bool isPlausibleSize(const QpkEntry *e) {
+    return e->size <= MAX_ENTRY_SIZE &&
+           e->size <= static_cast<unsigned long long>(e->packedSize) * MAX_PACK_RATIO;
+}
+
 static const QpkEntry *findEntry(int archive, const char *key) {
     for (int i = 0; i < qpk_count[archive]; i++)
         if (std::strcmp(qpk_header[archive][i].name, key) == 0) return &qpk_header[archive][i];
@@ -133,7 +142,7 @@ unsigned char *loadQPKFile(int archive, const char *name, const char *ext, int32
     std::snprintf(key, sizeof key, "%s.%s", name, ext);
     if (loadQPKHeader(archive) != 0 || qpk_count[archive] == 0) return nullptr;
     const QpkEntry *e = findEntry(archive, key);
-    if (!e) return nullptr;
+    if (!e || !isPlausibleSize(e)) return nullptr;
     if (openID(archive) != 0) return nullptr;
     if (static_cast<unsigned long long>(e->offset) + e->packedSize >
         static_cast<unsigned long long>(qpk_length[archive]))

@@ -20,15 +20,52 @@ static void dumpBadImage(const unsigned char *data, int32_t size) {
     std::fclose(f);
 }
 
-Surface *loadGFX(const char *name, int keyed, int r, int g, int b) {
-    int32_t size = 0;
-    unsigned char *data = loadQPKFile(QPK_GFX, name, "bmp", &size);
-    if (!data) error("Error loading gfx file", name);
-    SDL_RWops *rw = SDL_RWFromMem(data, size);
-    SDL_Surface *image = rw ? SDL_LoadBMP_RW(rw, 0) : nullptr;
-    if (!image) {
-        dumpBadImage(data, size);
-        error("Unable to load bitmap", SDL_GetError());
+// Pictures the converters and blitters handle safely: the depths SDL decodes into a surface of
+// the same depth, and sizes far beyond any picture of ours.
+enum { BMP_FILE_HEADER = 14, BMP_CORE_HEADER = 12, BMP_INFO_HEADER = 40, MAX_IMAGE_SIDE = 4096 };
+
+static bool isUsableDepth(int bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+
+static bool isUsableSide(long long pixels) { return pixels >= 1 && pixels <= MAX_IMAGE_SIDE; }
+
+static long long readLE(const unsigned char *p, int bytes) {
+    unsigned long long v = 0;
+    for (int i = bytes - 1; i >= 0; i--) v = v << 8 | p[i];
+    return static_cast<long long>(v);
+}
+
+// Checks the header the decoder will trust: depth and size, before SDL sees the bytes.
+static bool isUsableBitmap(const unsigned char *data, int32_t size) {
+    if (size < BMP_FILE_HEADER + BMP_CORE_HEADER || data[0] != 'B' || data[1] != 'M') return false;
+    const unsigned char *info = data + BMP_FILE_HEADER;
+    long long infoSize = readLE(info, 4);
+    if (infoSize == BMP_CORE_HEADER)
+        return isUsableSide(readLE(info + 4, 2)) && isUsableSide(readLE(info + 6, 2)) &&
+               isUsableDepth(static_cast<int>(readLE(info + 10, 2)));
+    if (infoSize < BMP_INFO_HEADER || size < BMP_FILE_HEADER + BMP_INFO_HEADER) return false;
+    // a negative height stores the rows top-down
+    long long height = static_cast<int32_t>(readLE(info + 8, 4));
+    return isUsableSide(static_cast<int32_t>(readLE(info + 4, 4))) &&
+           isUsableSide(height < 0 ? -height : height) &&
+           isUsableDepth(static_cast<int>(readLE(info + 14, 2)));
+}
+
+static bool isUsableSurface(const SDL_Surface *s) {
+    return isUsableSide(s->w) && isUsableSide(s->h) && isUsableDepth(s->format->BitsPerPixel);
+}
+
+Surface *decodeImage(const unsigned char *data, int32_t size, int keyed, int r, int g, int b) {
+    if (!isUsableBitmap(data, size)) {
+        SDL_SetError("unsupported bitmap size or depth");
+        return nullptr;
+    }
+    SDL_RWops *rw = SDL_RWFromConstMem(data, size);
+    SDL_Surface *image = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+    if (!image) return nullptr;
+    if (!isUsableSurface(image)) {
+        SDL_FreeSurface(image);
+        SDL_SetError("unsupported bitmap size or depth");
+        return nullptr;
     }
     SDL_Surface *converted;
     if (keyed) {
@@ -39,9 +76,20 @@ Surface *loadGFX(const char *name, int keyed, int r, int g, int b) {
         converted = SDL_ConvertSurface(image, screen->format, 0);
     }
     SDL_FreeSurface(image);
-    SDL_FreeRW(rw);
+    return converted;
+}
+
+Surface *loadGFX(const char *name, int keyed, int r, int g, int b) {
+    int32_t size = 0;
+    unsigned char *data = loadQPKFile(QPK_GFX, name, "bmp", &size);
+    if (!data) error("Error loading gfx file", name);
+    SDL_Surface *converted = decodeImage(data, size, keyed, r, g, b);
+    if (!converted) {
+        dumpBadImage(data, size);
+        std::free(data);
+        error("Unable to load bitmap", SDL_GetError());
+    }
     std::free(data);
-    if (!converted) error("Unable to load bitmap", SDL_GetError());
     return converted;
 }
 

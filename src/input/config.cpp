@@ -2,9 +2,12 @@
 // name=value lines. Reading is forgiving: names are found anywhere, bad numbers are clamped.
 #include "input/config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +17,8 @@
 #include "sound/music.h"
 #include "sound/sfx.h"
 
-enum { PATH_SIZE = 1024, ACTIONS = 7, NAME_SIZE = 16 };
+// MAX_BIN_FILE: the game's own files are a few hundred bytes and a level at most 786 KiB
+enum { PATH_SIZE = 1024, ACTIONS = 7, NAME_SIZE = 16, MAX_BIN_FILE = 1 << 20, MAX_LINKS = 16 };
 
 const char *configFolder = nullptr;
 int cfgUp2Jump = 0;
@@ -102,23 +106,39 @@ long binfilesize(FILE *file) {
     return size;
 }
 
+static bool readAll(int fd, unsigned char *data, long length) {
+    long got = 0;
+    while (got < length) {
+        ssize_t n = read(fd, data + got, static_cast<size_t>(length - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += n;
+    }
+    return true;
+}
+
+// Only a regular file of at most MAX_BIN_FILE bytes is read: a folder, pipe or device by that
+// name counts as missing. O_NONBLOCK keeps a pipe without a writer from holding up the game, and
+// the type is asked of the opened file, so nothing can be swapped in between.
 unsigned char *loadBINFile(const char *path, long *size) {
-    FILE *file = std::fopen(path, "rb");
-    if (!file) return nullptr;
-    long length = binfilesize(file);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
     unsigned char *data = nullptr;
-    if (length > 0) {
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        info.st_size <= MAX_BIN_FILE) {
+        long length = static_cast<long>(info.st_size);
         // the extra NUL lets text files be scanned without running off the end
         data = static_cast<unsigned char *>(std::malloc(length + 1));
-        if (data && std::fread(data, 1, length, file) == static_cast<size_t>(length)) {
+        if (data && readAll(fd, data, length)) {
             data[length] = '\0';
+            if (size) *size = length;
         } else {
             std::free(data);
             data = nullptr;
         }
     }
-    std::fclose(file);
-    if (data && size) *size = length;
+    close(fd);
     return data;
 }
 
@@ -230,18 +250,60 @@ static void writeSettings(FILE *file) {
     std::fprintf(file, "up2jump=%d\n", cfgUp2Jump ? 1 : 0);
 }
 
+// The file a path finally names, following symbolic links (relative ones from the link's own
+// folder), so saving replaces the link's target and keeps the link. False on a loop.
+static bool followLinks(const char *path, char *target, size_t size) {
+    std::snprintf(target, size, "%s", path);
+    for (int hop = 0; hop < MAX_LINKS; hop++) {
+        struct stat info;
+        if (lstat(target, &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        char link[PATH_SIZE];
+        ssize_t n = readlink(target, link, sizeof link - 1);
+        if (n < 0) return false;
+        link[n] = '\0';
+        const char *slash = std::strrchr(target, '/');
+        char next[PATH_SIZE];
+        int length = link[0] == '/' || !slash
+                         ? std::snprintf(next, sizeof next, "%s", link)
+                         : std::snprintf(next, sizeof next, "%.*s/%s",
+                                         static_cast<int>(slash - target), target, link);
+        if (length < 0 || static_cast<size_t>(length) >= size) return false;
+        std::memcpy(target, next, static_cast<size_t>(length) + 1);
+    }
+    return false;
+}
+
+// A file that exists without its owner's write permission was protected by the player: it is
+// left alone, even by a user (such as root) whom the system would let write it.
+static bool isProtected(const char *path, const struct stat &info) {
+    return !(info.st_mode & S_IWUSR) || access(path, W_OK) != 0;
+}
+
 // Writes through a temporary file beside the target, flushed to disk and renamed over it, so a
 // crash or a full disk leaves the old file whole. 0 on success.
 static int replaceFile(const char *path, void (*write)(FILE *, const void *, long),
                        const void *data, long size) {
+    char target[PATH_SIZE];
+    if (!followLinks(path, target, sizeof target)) return -1;
+    struct stat old;
+    bool existed = stat(target, &old) == 0;
+    if (existed && isProtected(target, old)) return -1;
     char temporary[PATH_SIZE + 8];
-    std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
-    FILE *file = std::fopen(temporary, "wb");
-    if (!file) return -1;
+    std::snprintf(temporary, sizeof temporary, "%s.tmp", target);
+    // a link planted under the temporary name is not followed
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    if (existed) fchmod(fd, old.st_mode & 0777);
+    FILE *file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        std::remove(temporary);
+        return -1;
+    }
     write(file, data, size);
     int failed = std::fflush(file) != 0 || std::ferror(file) || fsync(fileno(file)) != 0;
     failed |= std::fclose(file) != 0;
-    if (failed || std::rename(temporary, path) != 0) {
+    if (failed || std::rename(temporary, target) != 0) {
         std::remove(temporary);
         return -1;
     }

@@ -19,12 +19,15 @@ void loadConfig();
 void dumpConfig();
 
 // A whole file in a fresh malloc'd buffer (free() it) with a NUL after its last byte, or null
-// when it cannot be read or is empty.
+// when it cannot be read, is empty, is larger than 1 MiB or is no regular file (a folder, pipe
+// or device counts as missing, and is never waited on).
 unsigned char *loadBINFile(const char *path, long *size);
 // Size of an open file, 0 when it cannot be told; the file is left at its start.
 long binfilesize(FILE *file);
 // Replaces path with the given bytes through a flushed temporary file, so a crash while saving
-// leaves either the old file or the new one. 0 on success; on failure the old file is untouched.
+// leaves either the old file or the new one. A symbolic link is written through: its target is
+// replaced, with the temporary file beside it. A file without its owner's write permission is
+// left alone. 0 on success; on failure the old file is untouched.
 int saveBINFile(const char *path, const void *data, long size);
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef GLUMP_SOUND_SFX_H
 #define GLUMP_SOUND_SFX_H
 
+#include <cstdint>
+
 // Sound effects by index, as every other module asks for them.
 enum {
     SFX_KLONK = 0, SFX_KRACK, SFX_AJ, SFX_BLUBB, SFX_JIPIE, SFX_CHEW, SFX_KNIRK,
@@ -15,7 +17,13 @@ extern int _sfx_volume_;
 int openSound();
 void closeSound();
 
+// Every effect from the sound archive; a missing one is fatal, an unplayable one stays silent.
 void loadSFX();
+// Effect index from a WAV image in memory; silent when it is not isPlayableWav.
+void decodeSFX(int index, const unsigned char *data, int32_t size);
+// 1 for a RIFF WAVE of PCM samples (1 or 2 channels, 8 or 16 bits, 4000..96000 Hz) whose chunks
+// up to the samples lie inside size bytes, else 0.
+int isPlayableWav(const unsigned char *data, int32_t size);
 void playSFX(int index);
 void freeSFX(int index);
 

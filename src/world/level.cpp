@@ -69,11 +69,6 @@ static int randomFruit() { return FRUITS[std::rand() & 3]; }
 
 static int chosenFruit() { return fruitType >= 0 ? FRUITS[fruitType & 3] : randomFruit(); }
 
-[[noreturn]] static void refuseLevel(unsigned char *file, const char *name) {
-    std::free(file);
-    error(CANT_LOAD, name);
-}
-
 void freeLevel() {
     std::free(mapData);
     std::free(mapOri);
@@ -137,33 +132,28 @@ static unsigned char *readLevelFile(const char *name, int32_t *size) {
     return file;
 }
 
-void loadLevel(const char *name) {
-    const char *entry = name ? name : TEST_MAP_PATH;
-    int32_t size = 0;
-    unsigned char *file = readLevelFile(name, &size);
+int buildLevel(const unsigned char *file, int32_t size) {
     loaded = 0;
     step = 0;
-    if (!file || size < HEADER_BYTES) refuseLevel(file, entry);
-
+    if (size < HEADER_BYTES) return -1;
     int columns = (file[0] | file[1] << 8) + 1;
     // a short file would be read past its end
-    if (size - HEADER_BYTES < columns * MAP_ROWS) refuseLevel(file, entry);
+    if (size - HEADER_BYTES < columns * MAP_ROWS) return -1;
     freeLevel();
     mapLength = columns;
     size_t bytes = sizeof(int32_t) * MAP_ROWS * static_cast<size_t>(columns);
     mapData = static_cast<int32_t *>(std::malloc(bytes));
     mapOri = static_cast<int32_t *>(std::malloc(bytes));
-    if (!mapData || !mapOri) refuseLevel(file, entry);
+    if (!mapData || !mapOri) return -1;
 
     copyTiles(file + HEADER_BYTES);
     readMarkers();
     stars = stars0;
     if (stars > 0) {
         // the door must open when the last star is eaten
-        if (!isDoorInside(door)) refuseLevel(file, entry);
+        if (!isDoorInside(door)) return -1;
         setDoor(0);
     }
-    std::free(file);
 
     int start = startx - TILE_SIZE > 0 ? startx - TILE_SIZE : 0;
     step = start - SCROLL_IN;
@@ -175,6 +165,17 @@ void loadLevel(const char *name) {
     moveForward(SCROLL_IN);
     checkpoint = 0;
     loaded = 1;
+    return 0;
+}
+
+void loadLevel(const char *name) {
+    int32_t size = 0;
+    unsigned char *file = readLevelFile(name, &size);
+    if (!file || buildLevel(file, size) != 0) {
+        std::free(file);
+        error(CANT_LOAD, name ? name : TEST_MAP_PATH);
+    }
+    std::free(file);
 }
 
 void tileScan(int x) {

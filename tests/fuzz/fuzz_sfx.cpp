@@ -1,0 +1,17 @@
+// The effect loader: the input is a WAV entry, decoded for the mixer and played.
+#include <SDL_mixer.h>
+
+#include "fuzz_common.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    fuzz::startSound();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    decodeSFX(0, data, static_cast<int32_t>(size));
+    playSFX(0);
+    Mix_HaltChannel(-1);
+    freeSFX(0);
+    return 0;
+}
