@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "screen_fixture.h"
 #include "app/fps.h"
 #include "app/shell.h"
 #include "gfx/archive.h"
@@ -98,18 +99,7 @@ std::vector<Rgb> grab(int x0, int y0, int w, int h) {
 class Draw : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
-        fs = 0;
-        ScalingMethod = 0;
-        screen = gfxSetVideoMode();
-        ASSERT_NE(nullptr, screen);
-        gfxInitColors();
-        gfxPrepareBlackScreen();
-        setArchiveFolder(GLUMP_BUILD_DIR "/data");
-        openArchives();
-        initBlocks();
-        loadSpriteFont();
+        ASSERT_NO_FATAL_FAILURE(openTestScreen(SCREEN_ONLY));
     }
 
     // the grid holds poison columns past mapLength: ground the drawing must never show

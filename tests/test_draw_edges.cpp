@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "screen_fixture.h"
 #include "app/fps.h"
 #include "app/shell.h"
 #include "gfx/archive.h"
@@ -54,18 +55,7 @@ bool stripShows(int y, const std::vector<Placed> &images) {
 class DrawEdges : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
-        fs = 0;
-        ScalingMethod = 0;
-        screen = gfxSetVideoMode();
-        ASSERT_NE(nullptr, screen);
-        gfxInitColors();
-        gfxPrepareBlackScreen();
-        setArchiveFolder(GLUMP_BUILD_DIR "/data");
-        openArchives();
-        initBlocks();
-        loadSpriteFont();
+        ASSERT_NO_FATAL_FAILURE(openTestScreen(SCREEN_ONLY));
     }
 
     std::vector<int32_t> grid, ori;

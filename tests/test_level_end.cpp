@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_fixture.h"
 #include "app/fps.h"
 #include "app/shell.h"
 #include "flow/levelend.h"
@@ -123,20 +124,7 @@ bool tadaPlays() {
 class LevelEnd : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO));
-        fs = 0;
-        ScalingMethod = 0;
-        screen = gfxSetVideoMode();
-        ASSERT_NE(nullptr, screen);
-        gfxInitColors();
-        gfxPrepareBlackScreen();
-        setArchiveFolder(GLUMP_BUILD_DIR "/data");
-        openArchives();
-        initBlocks();
-        loadSpriteFont();
-        ASSERT_EQ(0, openSound()) << Mix_GetError();
+        ASSERT_NO_FATAL_FAILURE(openTestScreen(SCREEN_AND_SOUND));
         SDL_PauseAudio(1);
         loadSFX();
         tadaLength = sampleLength("tada");

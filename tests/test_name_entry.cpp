@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_fixture.h"
 #include "app/fps.h"
 #include "app/shell.h"
 #include "gfx/archive.h"
@@ -116,18 +117,7 @@ void setRow(int row, const char *name, int32_t points) {
 class NameEntry : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
-        fs = 0;
-        ScalingMethod = 0;
-        screen = gfxSetVideoMode();
-        ASSERT_NE(nullptr, screen);
-        gfxInitColors();
-        gfxPrepareBlackScreen();
-        setArchiveFolder(GLUMP_BUILD_DIR "/data");
-        openArchives();
-        initBlocks();
-        loadSpriteFont();
+        ASSERT_NO_FATAL_FAILURE(openTestScreen(SCREEN_ONLY));
     }
 
     std::string folder;

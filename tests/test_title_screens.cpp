@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_fixture.h"
 #include "app/fps.h"
 #include "app/messages.h"
 #include "flow/options_screen.h"
@@ -96,20 +97,7 @@ std::string fileText(const char *name) {
 class TitleScreens : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO));
-        fs = 0;
-        ScalingMethod = 0;
-        screen = gfxSetVideoMode();
-        ASSERT_NE(nullptr, screen);
-        gfxInitColors();
-        gfxPrepareBlackScreen();
-        setArchiveFolder(GLUMP_BUILD_DIR "/data");
-        ASSERT_EQ(0, openArchives());
-        initBlocks();
-        loadSpriteFont();
-        ASSERT_EQ(0, openSound()) << Mix_GetError();
+        ASSERT_NO_FATAL_FAILURE(openTestScreen(SCREEN_AND_SOUND));
         setFastPacing(1);
     }
     static void TearDownTestSuite() {
