@@ -1,7 +1,5 @@
 #include "flow/savegame.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,25 +38,10 @@ void saveGame() {
     saved = level - 1;
 }
 
-// Only a regular file is read: a folder or a pipe by that name counts as no savegame.
-static FILE *openRegularFile(const char *path) {
-    struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    FILE *file = std::fopen(path, "rb");
-    if (file && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
-}
-
 int loadGame() {
-    FILE *file = openRegularFile(filename(saveFolder, SAVEGAME_NAME, SAVEGAME_EXTENSION));
-    if (!file) return 0;
     unsigned char bytes[SAVEGAME_SIZE] = {0, 0, 0, 0};  // missing bytes count as 0
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    (void)got;
-    std::fclose(file);
+    if (readFileStart(filename(saveFolder, SAVEGAME_NAME, SAVEGAME_EXTENSION), bytes, sizeof bytes) < 0)
+        return 0;
     uint32_t word = 0;
     for (int i = 0; i < SAVEGAME_SIZE; i++) word |= static_cast<uint32_t>(bytes[i]) << (8 * i);
     uint32_t plain = word ^ SAVEGAME_MASK;

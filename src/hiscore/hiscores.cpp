@@ -1,7 +1,5 @@
 #include "hiscore/hiscores.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,29 +109,13 @@ static void unpackTable(const unsigned char *image) {
     }
 }
 
-// Only a regular file is read: a folder or a pipe by that name counts as no file (and opening
-// a pipe would wait for a writer).
-static FILE *openRegularFile(const char *path) {
-    struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    FILE *file = std::fopen(path, "rb");
-    if (file && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
-}
-
 // Reads the file over the table; bytes it lacks keep the table's values and are unscrambled
 // along with the rest. 0 when there is no file to read.
 static int readTable() {
-    FILE *file = openRegularFile(filename(saveFolder, HISCORE_NAME, HISCORE_EXTENSION));
-    if (!file) return 0;
     unsigned char image[HISCORE_FILE_SIZE];
     packTable(image);
-    size_t got = std::fread(image, 1, sizeof image, file);
-    (void)got;
-    std::fclose(file);
+    if (readFileStart(filename(saveFolder, HISCORE_NAME, HISCORE_EXTENSION), image, sizeof image) < 0)
+        return 0;
     decodebuf(image, HISCORE_FILE_SIZE, HISCORE_SEED);
     unpackTable(image);
     return 1;

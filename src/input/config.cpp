@@ -142,6 +142,24 @@ unsigned char *loadBINFile(const char *path, long *size) {
     return data;
 }
 
+long readFileStart(const char *path, unsigned char *buf, long size) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info;
+    long got = -1;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        got = 0;
+        while (got < size) {
+            ssize_t n = read(fd, buf + got, static_cast<size_t>(size - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+    }
+    close(fd);
+    return got;
+}
+
 // atoi's reading (blanks, a sign, digits) that stops at the end of the file and cannot overflow.
 static int readNumber(const unsigned char *p, const unsigned char *end) {
     while (p < end && std::isspace(*p)) p++;

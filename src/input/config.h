@@ -24,6 +24,10 @@ void dumpConfig();
 unsigned char *loadBINFile(const char *path, long *size);
 // Size of an open file, 0 when it cannot be told; the file is left at its start.
 long binfilesize(FILE *file);
+// Reads up to size bytes from the start of a regular file into buf, leaving what the file lacks
+// as it was; the count read, or -1 when there is no regular file by that name (a folder or a
+// pipe counts as none, and a pipe never holds the game up).
+long readFileStart(const char *path, unsigned char *buf, long size);
 // Replaces path with the given bytes through a flushed temporary file, so a crash while saving
 // leaves either the old file or the new one. A symbolic link is written through: its target is
 // replaced, with the temporary file beside it. A file without its owner's write permission is
