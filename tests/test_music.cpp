@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <libmodplug/modplug.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "gfx/archive.h"
@@ -276,3 +278,34 @@ TEST(MusicDevice, PlaysAModuleToItsEndThroughTheMixer) {
 }
 
 }  // namespace
+
+// Only four-channel ProTracker modules with all their patterns reach libmodplug: its loaders of
+// other formats leak or misread damaged bytes.
+TEST(ModuleCheck, OnlyWholeProTrackerModulesReachThePlayer) {
+    std::vector<unsigned char> good = makeModule(64);
+    EXPECT_TRUE(isPlayableModule(good.data(), static_cast<int>(good.size())));
+    struct Case {
+        const char *what;
+        std::function<void(std::vector<unsigned char> &)> spoil;
+    };
+    const Case cases[] = {
+        {"text of another tracker format", [](std::vector<unsigned char> &m) { m.assign({'K', ':', 'K', 'K'}); }},
+        {"no tag", [](std::vector<unsigned char> &m) { std::memcpy(&m[1080], "XXXX", 4); }},
+        {"a song of no orders", [](std::vector<unsigned char> &m) { m[950] = 0; }},
+        {"a song of 129 orders", [](std::vector<unsigned char> &m) { m[950] = 129; }},
+        {"an order naming a pattern that is not there", [](std::vector<unsigned char> &m) { m[953] = 1; }},
+        {"cut inside the header", [](std::vector<unsigned char> &m) { m.resize(HEADER_BYTES - 1); }},
+        {"cut inside the pattern", [](std::vector<unsigned char> &m) { m.resize(HEADER_BYTES + PATTERN_BYTES - 1); }},
+    };
+    for (const Case &c : cases) {
+        std::vector<unsigned char> m = good;
+        c.spoil(m);
+        EXPECT_FALSE(isPlayableModule(m.data(), static_cast<int>(m.size()))) << c.what;
+        EXPECT_EQ(MP_LoadMusic(m.data(), static_cast<int>(m.size()), 1), nullptr) << c.what;
+    }
+    for (const char *tag : {"M!K!", "4CHN", "FLT4"}) {
+        std::vector<unsigned char> m = good;
+        std::memcpy(&m[1080], tag, 4);
+        EXPECT_TRUE(isPlayableModule(m.data(), static_cast<int>(m.size()))) << tag;
+    }
+}

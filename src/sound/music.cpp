@@ -8,6 +8,7 @@
 #include <libmodplug/modplug.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "gfx/archive.h"
 #include "sound/sfx.h"
@@ -69,8 +70,35 @@ static void applySettings() {
     ModPlug_SetSettings(&s);
 }
 
+enum {
+    MOD_HEADER = 1084,       // title, 31 sample headers, song length, restart, 128 orders, tag
+    MOD_SONG_LENGTH = 950,
+    MOD_ORDERS = 952,
+    MOD_ORDER_COUNT = 128,
+    MOD_TAG = 1080,
+    MOD_PATTERN_BYTES = 1024  // 64 rows of 4 channels of 4 bytes
+};
+
+// Our tunes are four-channel ProTracker modules. libmodplug guesses the format of whatever it is
+// given and some of its other loaders leak or misread damaged input, so nothing else reaches it:
+// the tag, a song length of 1..128 and every pattern the orders name must be there.
+int isPlayableModule(const void *data, int size) {
+    static const char *const TAGS[] = {"M.K.", "M!K!", "4CHN", "FLT4"};
+    const unsigned char *bytes = static_cast<const unsigned char *>(data);
+    if (!bytes || size < MOD_HEADER) return 0;
+    bool tagged = false;
+    for (const char *tag : TAGS) tagged |= std::memcmp(bytes + MOD_TAG, tag, 4) == 0;
+    int length = bytes[MOD_SONG_LENGTH];
+    if (!tagged || length < 1 || length > MOD_ORDER_COUNT) return 0;
+    int patterns = 0;
+    for (int i = 0; i < MOD_ORDER_COUNT; i++)
+        if (bytes[MOD_ORDERS + i] + 1 > patterns) patterns = bytes[MOD_ORDERS + i] + 1;
+    return size >= MOD_HEADER + patterns * MOD_PATTERN_BYTES;
+}
+
 // libmodplug's settings and mixer state are global: change them only while no buffer renders.
 static MusicModule *loadModule(const void *data, int size) {
+    if (!isPlayableModule(data, size)) return nullptr;
     SDL_LockAudio();
     applySettings();
     MusicModule *module = ModPlug_Load(data, size);

@@ -21,6 +21,9 @@ extern int mpFlags, mpChannels, mpFrequency, mpResamplingMode, mpReverbDepth, mp
 // buffer and the plays left (negative: for ever).
 extern std::atomic<int> mp_volume, mp_fade, mp_delta, mpLoops;
 
+// True for the bytes of a four-channel ProTracker module with every pattern its orders name;
+// nothing else is handed to libmodplug.
+int isPlayableModule(const void *data, int size);
 // Tune `index` from the music archive, or null; the caller ends it with stopMusic.
 MusicModule *loadMusic(int index);
 void stopMusic(MusicModule *module);
