@@ -118,7 +118,6 @@ static void drawContinue(int, const char *) {
 }
 
 int gameOver(Figure *hero, int *frame) {
-    stopTune();
     curMusic = 0;
     playTune(0, -1);
     releaseWait();

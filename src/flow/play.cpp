@@ -150,10 +150,7 @@ static bool nextLevel() {
     // nor can a click: the hiscore view after a game would close on its first frame
     checkMouseLine(nullptr, nullptr, 0, 0, 0, nullptr);
     lastMouse = 0;
-    if (escape) {
-        stopTune();
-        return false;
-    }
+    if (escape) return false;
     levelStart();
     return true;
 }
@@ -262,9 +259,8 @@ static Ending levelEndCheck() {
 // After the last level: the closing pictures, the hiscore entry, then the title.
 static bool ending() {
     releaseWait();
+    // a quit request only skips the pictures: the new-game reset below clears it
     closeStory();
-    // a quit request only skips the pictures
-    if (escape) escape = done = 0;
     int rank = checkHiscore(&hero);
     newGameReset(rank);
     if (rank >= 0) workflow = -3;
