@@ -3,6 +3,7 @@
 
 // Builds resource archives in a temporary folder: "QPK", entry count - 1, 44-byte directory
 // entries {name[32], offset, size, packed size}, then one zlib stream per entry.
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -70,5 +71,24 @@ inline std::string makeTempFolder() {
     const char *made = mkdtemp(buffer.data());
     return made ? std::string(made) : std::string();
 }
+
+// A test that runs in a fresh folder of its own (the game writes its files into the working
+// directory), removed again afterwards.
+class InTempFolder : public ::testing::Test {
+  protected:
+    std::string folder;
+    std::filesystem::path previous;
+
+    void SetUp() override {
+        previous = std::filesystem::current_path();
+        folder = makeTempFolder();
+        ASSERT_FALSE(folder.empty());
+        std::filesystem::current_path(folder);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+};
 
 #endif

@@ -42,22 +42,16 @@ std::string readText(const std::string &path) {
     return text.str();
 }
 
-class Config : public ::testing::Test {
+class Config : public InTempFolder {
 protected:
-    std::string folder;
-    std::filesystem::path previous;
-
     void SetUp() override {
-        previous = std::filesystem::current_path();
-        folder = makeTempFolder();
-        ASSERT_FALSE(folder.empty());
-        std::filesystem::current_path(folder);
+        InTempFolder::SetUp();
+        if (HasFatalFailure()) return;
         getConfigFolder();
         resetSettings();
     }
     void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
+        InTempFolder::TearDown();
         resetSettings();
     }
 };

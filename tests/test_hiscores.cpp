@@ -100,23 +100,17 @@ void expectRejectedTable() {
     EXPECT_EQ(decoded(readFile(FILE_NAME)), plainImage());
 }
 
-class Hiscores : public ::testing::Test {
+class Hiscores : public InTempFolder {
 protected:
-    std::string folder;
-    std::filesystem::path previous;
-
     void SetUp() override {
-        previous = std::filesystem::current_path();
-        folder = makeTempFolder();
-        ASSERT_FALSE(folder.empty());
-        std::filesystem::current_path(folder);
+        InTempFolder::SetUp();
+        if (HasFatalFailure()) return;
         saveFolder = nullptr;
         frameExact = 0;
         setStartingTable();
     }
     void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
+        InTempFolder::TearDown();
         saveFolder = nullptr;
         frameExact = 0;
         setPacingClock(nullptr);

@@ -44,23 +44,17 @@ Bytes handMade(uint32_t nonce, uint32_t lowCopy, uint32_t highCopy) {
     return file;
 }
 
-class Savegame : public ::testing::Test {
+class Savegame : public InTempFolder {
 protected:
-    std::string folder;
-    std::filesystem::path previous;
-
     void SetUp() override {
-        previous = std::filesystem::current_path();
-        folder = makeTempFolder();
-        ASSERT_FALSE(folder.empty());
-        std::filesystem::current_path(folder);
+        InTempFolder::SetUp();
+        if (HasFatalFailure()) return;
         saveFolder = nullptr;
         saved = 0;
         level = 0;
     }
     void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
+        InTempFolder::TearDown();
         saveFolder = nullptr;
         saved = 0;
         level = 0;
