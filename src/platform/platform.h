@@ -69,9 +69,9 @@ void pumpPlatformEvents();
 
 // Opens the first pad when there is one; a missing pad or joystick subsystem is no error.
 void openPad();
-// Mappings of controllers to add to SDL's database (gamecontrollerdb.txt lines), read when the
-// pad is opened; a missing file is no error, a faulty line is named and skipped. SDL 1.2 has
-// no such database and ignores it.
+// A file of controller mappings (gamecontrollerdb.txt lines) for openPad to add to SDL's own;
+// call it before openPad. A missing file is no error, a faulty line is named and skipped.
+// SDL 1.2 has no such database and ignores it.
 void addPadMappings(const char *path);
 void closePad();
 int hasPad();

@@ -23,6 +23,8 @@ void outputToFrame(const Letterbox *box, int x, int y, int *fx, int *fy);
 // The window's point (window coordinates, which differ from output pixels on high-density
 // screens) in frame pixels.
 void windowToFrame(int x, int y, int *fx, int *fy);
+// The game's window, null before the output is opened (tests read its pixels back).
+SDL_Window *outputWindow();
 // Shows the last frame again (after the window was resized or uncovered).
 void redrawOutput();
 

@@ -17,7 +17,6 @@ static SDL_GameController *controller = nullptr;
 static SDL_Joystick *joystick = nullptr;  // the controller's own while there is one
 static SDL_JoystickID padId = NO_PAD;
 static int hatBits = HAT_CENTERED;
-static bool padsStarted = false;
 static char mappingsPath[PATH_SIZE];
 
 // A controller's button as the game numbers it: the game's defaults are jump 0, pause 3,
@@ -115,11 +114,7 @@ static void loadMappingsFile(const char *path) {
     SDL_free(text);
 }
 
-void addPadMappings(const char *path) {
-    SDL_strlcpy(mappingsPath, path ? path : "", sizeof mappingsPath);
-    // a controller opened already keeps the mapping it was opened with
-    if (padsStarted && mappingsPath[0]) loadMappingsFile(mappingsPath);
-}
+void addPadMappings(const char *path) { SDL_strlcpy(mappingsPath, path ? path : "", sizeof mappingsPath); }
 
 // ---- opening and closing
 
@@ -141,7 +136,6 @@ static void openFirstDevice() {
 void openPad() {
     // a missing pad is normal: the game is played from the keyboard then
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-    padsStarted = true;
     // SDL has read the variable already; read again, each faulty line is named
     const char *env = SDL_getenv("SDL_GAMECONTROLLERCONFIG");
     if (env) addMappingText(env, "SDL_GAMECONTROLLERCONFIG");

@@ -162,6 +162,8 @@ void presentFrame(const Frame *frame) {
     drawTexture();
 }
 
+SDL_Window *outputWindow() { return window; }
+
 void redrawOutput() {
     if (texture) drawTexture();
 }
