@@ -50,9 +50,9 @@ inline void writeFile(const char *path, const uint8_t *data, size_t size) {
 }
 
 // A 320 x 240 16-bit back buffer on the dummy video driver, as the game draws into.
-inline void startVideo() {
+inline void openFuzzScreen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (startVideo() != 0) std::abort();
+    if (::startVideo() != 0) std::abort();
     fs = 0;
     ScalingMethod = 0;
     screen = gfxSetVideoMode();
