@@ -92,7 +92,8 @@ TEST_F(Sdl2Pad, AKnownControllerPlaysOnTheGameDefaults) {
         ASSERT_EQ(down.size(), 1u);
         EXPECT_EQ(down[0].type, c.type);
         EXPECT_EQ(c.type == EVENT_PAD_HAT ? down[0].value : down[0].button, c.value);
-        EXPECT_EQ(padButtonHeld(), 1);
+        // the d-pad is the hat, which the wait for released buttons does not wait on
+        EXPECT_EQ(padButtonHeld(), c.type == EVENT_PAD_HAT ? 0 : 1);
         std::vector<InputEvent> up = press(c.virtualButton, 0);
         ASSERT_EQ(up.size(), 1u);
         EXPECT_EQ(up[0].type, c.type == EVENT_PAD_HAT ? EVENT_PAD_HAT : EVENT_PAD_UP);

@@ -156,10 +156,10 @@ void closePad() {
 int hasPad() { return joystick != nullptr; }
 
 int padButtonHeld() {
+    // the d-pad is the hat, which SDL 1.2 never counted as a button held
     if (controller) {
-        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; b++)
-            if (SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(b)))
-                return 1;
+        for (const ControllerButton &b : controllerButtons)
+            if (b.padButton >= 0 && SDL_GameControllerGetButton(controller, b.button)) return 1;
         return 0;
     }
     if (!joystick) return 0;
