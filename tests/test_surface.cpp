@@ -46,20 +46,28 @@ Surface *numberedSource(const Way &way) {
     return s;
 }
 
-// a target whose rows end in padding bytes no blit may touch (7 pixels: 14 of 16, 21 of 24 bytes)
-Surface *paddedTarget(const PixelFormat *f) {
-    Surface *d = createSurface(DST_W, DST_H, f);
-    for (int i = 0; i < d->pitch * d->h; i++) d->pixels[i] = PAD_BYTE;
-    fillSurface(d, 0, 0, DST_W, DST_H, backgroundOf(f));
-    return d;
-}
-
-bool paddingKept(const Surface *d) {
-    for (int y = 0; y < d->h; y++)
-        for (int i = d->w * d->format->bytesPerPixel; i < d->pitch; i++)
-            if (d->pixels[y * d->pitch + i] != PAD_BYTE) return false;
-    return true;
-}
+// A target over a buffer of its own: its rows end in padding bytes (7 pixels: 14 of 16, 21 of
+// 24 bytes) and guard rows lie above and below it; no blit or fill may touch any of them.
+struct Target {
+    enum { GUARD_ROWS = 2 };
+    std::vector<uint8_t> bytes;
+    Surface surface;
+    explicit Target(const PixelFormat *f) {
+        int pitch = (DST_W * f->bytesPerPixel + 3) & ~3;
+        bytes.assign(static_cast<size_t>(pitch) * (DST_H + 2 * GUARD_ROWS), PAD_BYTE);
+        surface = {DST_W, DST_H, pitch, bytes.data() + GUARD_ROWS * pitch, f, 0, 0, 255};
+        fillSurface(&surface, 0, 0, DST_W, DST_H, backgroundOf(f));
+    }
+    bool untouchedOutside() const {
+        int pitch = surface.pitch, rowBytes = DST_W * surface.format->bytesPerPixel;
+        for (size_t i = 0; i < bytes.size(); i++) {
+            int row = static_cast<int>(i / pitch) - GUARD_ROWS, col = static_cast<int>(i % pitch);
+            bool inside = row >= 0 && row < DST_H && col < rowBytes;
+            if (!inside && bytes[i] != PAD_BYTE) return false;
+        }
+        return true;
+    }
+};
 
 struct Clip {
     const char *what;
@@ -104,7 +112,8 @@ TEST(Blit, ClipsAtEveryEdgeOfSourceAndTarget) {
         for (const Clip &c : CLIPS) {
             SCOPED_TRACE(std::string(way.name) + ", " + c.what);
             Surface *src = numberedSource(way);
-            Surface *dst = paddedTarget(way.format);
+            Target target(way.format);
+            Surface *dst = &target.surface;
             blitRect(src, c.sx, c.sy, c.w, c.h, dst, c.dx, c.dy);
             int changed = 0;
             for (int y = 0; y < DST_H; y++)
@@ -115,9 +124,8 @@ TEST(Blit, ClipsAtEveryEdgeOfSourceAndTarget) {
             if (!way.keyed) {
                 EXPECT_EQ(changed, c.drawn);
             }
-            EXPECT_TRUE(paddingKept(dst));
+            EXPECT_TRUE(target.untouchedOutside());
             freeSurface(src);
-            freeSurface(dst);
         }
 }
 
@@ -133,14 +141,14 @@ TEST(Blit, FillsClippedToTheSurface) {
     for (const PixelFormat *f : {&FORMAT_RGB565, &FORMAT_RGB888})
         for (const Fill &c : fills) {
             SCOPED_TRACE(std::to_string(f->bitsPerPixel) + " bits, " + c.what);
-            Surface *dst = paddedTarget(f);
+            Target target(f);
+            Surface *dst = &target.surface;
             fillSurface(dst, c.x, c.y, c.w, c.h, 0x1234);
             int filled = 0;
             for (int y = 0; y < DST_H; y++)
                 for (int x = 0; x < DST_W; x++) filled += getPixel(dst, x, y) == 0x1234;
             EXPECT_EQ(filled, c.filled);
-            EXPECT_TRUE(paddingKept(dst));
-            freeSurface(dst);
+            EXPECT_TRUE(target.untouchedOutside());
         }
 }
 
