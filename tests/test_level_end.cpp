@@ -14,7 +14,7 @@
 #include "app/fps.h"
 #include "app/shell.h"
 #include "flow/levelend.h"
-#include "flow/play.h"
+#include "flow/screen_kit.h"
 #include "gfx/archive.h"
 #include "gfx/font.h"
 #include "gfx/image.h"

@@ -13,6 +13,7 @@
 
 #include "app/shell.h"
 #include "flow/play.h"
+#include "flow/screen_kit.h"
 #include "gfx/video.h"
 #include "input/events.h"
 #include "qpk_fixture.h"

@@ -20,7 +20,7 @@
 #include "app/fps.h"
 #include "app/messages.h"
 #include "flow/options_screen.h"
-#include "flow/play.h"
+#include "flow/screen_kit.h"
 #include "flow/title.h"
 #include "gfx/archive.h"
 #include "gfx/font.h"
