@@ -60,7 +60,7 @@ void paintPattern(int seed) {
     for (int y = 0; y < 240; y++)
         for (int x = 0; x < 320; x++) {
             uint32_t c = mapRGB(screen->format, (x * 7 + seed) & 0xFF, (y * 5 + x) & 0xFF,
-                                  (x ^ y ^ seed) & 0xFF);
+                                (x ^ y ^ seed) & 0xFF);
             fillRect(screen, x, y, 1, 1, c);
         }
 }

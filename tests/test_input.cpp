@@ -190,7 +190,8 @@ TEST_P(LevelSkip, NeedsTheCheatAndACapitalX) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelSkip,
-                         ::testing::Values(SkipCase{KEYMOD_LSHIFT, 1, 1}, SkipCase{KEYMOD_RSHIFT, 1, 1},
+                         ::testing::Values(SkipCase{KEYMOD_LSHIFT, 1, 1},
+                                           SkipCase{KEYMOD_RSHIFT, 1, 1},
                                            SkipCase{KEYMOD_CAPS, 1, 1},
                                            SkipCase{KEYMOD_CAPS | KEYMOD_LSHIFT, 1, 0},
                                            SkipCase{KEYMOD_NONE, 1, 0},
