@@ -4,7 +4,7 @@
 // frames took, and the share of frames whose wait ended within 1 ms of its deadline tick.
 // Then the two backends side by side (backend_pacing.cpp).
 // Run from the build folder (make bench): bench/bench_pacing
-#include <SDL.h>
+#include "platform/platform.h"
 #include <time.h>
 
 #include <cstdio>
@@ -21,7 +21,7 @@ enum { FRAMES = 600, BLOCK = 60, WORK_MICROS = 3000 };
 // the wait the game used to make: the tick counter read over and over until the deadline
 void busyPoll(uint32_t until, uint32_t floor) {
     for (;;) {
-        uint32_t t = SDL_GetTicks();
+        uint32_t t = platformTicks();
         if (t >= until || t < floor) return;
     }
 }
@@ -38,7 +38,7 @@ Waiting *current;
 
 void measuredWait(uint32_t until, uint32_t floor) {
     current->wait(until, floor);
-    current->lateness.push_back(SDL_GetTicks() - until);
+    current->lateness.push_back(platformTicks() - until);
 }
 
 double cpuNow() {
@@ -88,7 +88,7 @@ int countWithin(const std::vector<uint32_t> &lateness, uint32_t ticks) {
 int main(int argc, char **argv) {
     int block = runBackendBlock(argc, argv);
     if (block >= 0) return block;
-    if (SDL_Init(SDL_INIT_TIMER) < 0) return 1;
+    if (startVideo() != 0) return 1;
     setPacingClock(nullptr);
     const PacingClock *game = currentPacingClock();
     Waiting waits[] = {{"busy poll of the tick counter", busyPoll, 0, 0, {}},
@@ -112,6 +112,6 @@ int main(int argc, char **argv) {
     std::printf("  goal: at most a quarter of the busy poll's CPU, as many frames on time: %s\n",
                 met ? "met" : "MISSED");
     printBackendTable();
-    SDL_Quit();
+    stopPlatform();
     return 0;
 }

@@ -22,7 +22,9 @@ inline void openTestScreen(ScreenSound sound) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(1, gfxSetup());
-    if (sound == SCREEN_AND_SOUND) ASSERT_EQ(0, startAudio()) << platformError();
+    if (sound == SCREEN_AND_SOUND) {
+        ASSERT_EQ(0, startAudio()) << platformError();
+    }
     fs = 0;
     ScalingMethod = 0;
     screen = gfxSetVideoMode();

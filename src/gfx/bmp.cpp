@@ -81,8 +81,7 @@ static int readPalette(const unsigned char *data, int32_t size, const Header &hd
     int entry = hd.infoSize == CORE_HEADER ? 3 : 4;
     int64_t start = FILE_HEADER + static_cast<int64_t>(hd.infoSize);
     if (start + static_cast<int64_t>(count) * entry > size) return fail(why, "BMP palette cut short");
-    // entries the file does not give stay black
-    out->palette.assign(MAX_PALETTE, 0);
+    out->palette.assign(count, 0);
     for (uint32_t i = 0; i < count; i++) {
         const unsigned char *p = data + start + i * entry;
         out->palette[i] = static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
@@ -140,9 +139,11 @@ int decodeBmp(const unsigned char *data, int32_t size, Bitmap *out, const char *
         uint32_t *to = &out->rgb[static_cast<size_t>(y) * hd.w];
         for (int x = 0; x < hd.w; x++) {
             uint32_t v = readLE(row + x * bytes, bytes);
-            to[x] = bytes == 1 ? out->palette[v]
-                               : channelValue(v, ch[0]) << 16 | channelValue(v, ch[1]) << 8 |
-                                     channelValue(v, ch[2]);
+            // an index past the entries the file gives shows black
+            if (bytes == 1)
+                to[x] = v < out->palette.size() ? out->palette[v] : 0;
+            else
+                to[x] = channelValue(v, ch[0]) << 16 | channelValue(v, ch[1]) << 8 | channelValue(v, ch[2]);
         }
     }
     return 0;
@@ -174,6 +175,8 @@ static uint32_t widen(uint32_t value8, int bits) {
 
 uint32_t bitmapKeyColour(const Bitmap *bmp, int r, int g, int b) {
     uint32_t want = static_cast<uint32_t>(r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+    // only the entries the file gives are searched: the black shown for indices past them is
+    // no entry of the picture's own
     if (!bmp->palette.empty()) {
         for (uint32_t c : bmp->palette)
             if (c == want) return c;

@@ -9,7 +9,7 @@ struct Bitmap {
     int w, h;
     // each pixel as 0xRRGGBB, top row first; channels narrower than 8 bits are shifted up
     std::vector<uint32_t> rgb;
-    std::vector<uint32_t> palette;  // paletted pictures only
+    std::vector<uint32_t> palette;  // the entries the file gives (paletted pictures only)
     int rbits, gbits, bbits;        // channel widths of the others
     int bitsPerPixel;
 };

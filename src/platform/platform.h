@@ -103,6 +103,8 @@ void freeSample(Sample *sample);
 int playSample(Sample *sample);
 // Volume 0..128 of every effect channel.
 void setEffectsVolume(int volume);
+// The volume one channel plays at, or with -1 the average of all (for tests).
+int effectsVolume(int channel);
 // The channels still playing, and their samples' lengths in bytes (for tests).
 int samplesPlaying();
 int playingSampleBytes(int channel);

@@ -78,6 +78,8 @@ int playSample(Sample *sample) {
 
 void setEffectsVolume(int volume) { Mix_Volume(ALL_CHANNELS, volume); }
 
+int effectsVolume(int channel) { return Mix_Volume(channel, -1); }
+
 int samplesPlaying() { return Mix_Playing(ALL_CHANNELS); }
 
 int playingSampleBytes(int channel) {
