@@ -114,7 +114,14 @@ static void loadMappingsFile(const char *path) {
     SDL_free(text);
 }
 
-void addPadMappings(const char *path) { SDL_strlcpy(mappingsPath, path ? path : "", sizeof mappingsPath); }
+void addPadMappings(const char *path) {
+    if (!path) path = "";
+    if (std::strlen(path) >= sizeof mappingsPath) {
+        std::fprintf(stderr, "glump4: the path of %s is too long; its mappings are not read\n", path);
+        path = "";
+    }
+    SDL_strlcpy(mappingsPath, path, sizeof mappingsPath);
+}
 
 // ---- opening and closing
 
