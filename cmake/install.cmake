@@ -49,4 +49,5 @@ configure_file(${DIST}/deb/control.in ${CMAKE_BINARY_DIR}/deb/control @ONLY)
 add_test(NAME installed_game
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_install.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 add_test(NAME debian_package
-  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_package.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_package.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+    "${BACKEND_RUNTIME_PACKAGES}")

@@ -116,29 +116,26 @@ TEST_P(Sdl2Toggle, FullScreenTakesTheDesktopAndTheWindowGetsItsSizeBack) {
     int startW, startH;
     windowSize(&startW, &startH);
 
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    int w, h;
     ASSERT_EQ(toggleFullScreen(), 0);
     EXPECT_EQ(fullScreen(), !c.fs);
-    if (!c.fs) {
+    windowSize(&w, &h);
+    if (c.fs) {
+        // started full screen: the window takes the size of the frame it shows
+        EXPECT_EQ(w, c.scaling ? 640 : 320);
+    } else {
         // the desktop as it is: the dummy driver's one mode
-        SDL_DisplayMode desktop;
-        ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-        int w, h;
-        windowSize(&w, &h);
         EXPECT_EQ(w, desktop.w);
         EXPECT_EQ(h, desktop.h);
     }
 
     ASSERT_EQ(toggleFullScreen(), 0);
     EXPECT_EQ(fullScreen(), c.fs != 0);
-    int w, h;
     windowSize(&w, &h);
-    if (!c.fs) {
-        EXPECT_EQ(w, startW);
-        EXPECT_EQ(h, startH);
-    } else {
-        // started full screen: the window takes the size of the frame it shows
-        EXPECT_EQ(w, c.scaling ? 640 : 320);
-    }
+    EXPECT_EQ(w, c.fs ? desktop.w : startW);
+    EXPECT_EQ(h, c.fs ? desktop.h : startH);
 }
 
 INSTANTIATE_TEST_SUITE_P(
