@@ -8,7 +8,7 @@
 set -u
 old=$1 new=$2 rec=$3 level=$4 options=$5 polls=$6
 if [ ! -x "$old/glump4" ] || [ ! -f "$old/data/gfx.qpk" ]; then
-  echo "skipped: no SDL 1.2 build in $old (make build, or make test BACKEND=sdl2, builds it)"
+  echo "skipped: no SDL 1.2 build in $old (make build makes it)"
   exit 77
 fi
 dir=$(mktemp -d)
