@@ -10,6 +10,7 @@
 #include "app/fps.h"
 #include "gfx/video.h"
 #include "input/events.h"
+#include "input/signals.h"
 
 enum {
     STICK_DEAD_ZONE = 31000,
@@ -322,6 +323,8 @@ void checkInput() {
     lastKeyTyped = 0;
     SDL_Event event;
     while (pollEvent(&event)) handleEvent(&event);
+    // a signal asks for the end as the window's close button does, and keeps asking
+    if (quitSignalled()) done = 1;
 }
 
 static int anyPadButtonHeld() {
@@ -336,7 +339,7 @@ void waitKeyUp() {
     do {
         SDL_Delay(WAIT_STEP_MS);
         SDL_PumpEvents();
-    } while (joystick && anyPadButtonHeld());
+    } while (joystick && anyPadButtonHeld() && !quitSignalled());
     lastJButton = -1;
     lastKeySym = 0;
     lastKeyTyped = 0;
