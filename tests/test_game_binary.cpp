@@ -80,6 +80,16 @@ std::vector<std::string> readmeOptions(const std::string &tableHeading) {
     return options;
 }
 
+// Where the help line of an option starts ("-s2x: ..." or "--record FILE : ..."), or npos.
+size_t lineOf(const std::string &help, const std::string &option) {
+    for (size_t at = help.find("\n" + option); at != std::string::npos;
+         at = help.find("\n" + option, at + 1)) {
+        char next = help[at + 1 + option.size()];
+        if (next == ' ' || next == ':') return at;
+    }
+    return std::string::npos;
+}
+
 TEST_F(GameBinary, LongHelpListsEveryOptionAndLeavesBeforeAnyWindow) {
     // in this empty folder the game itself would stop at once for want of its archives
     for (const char *args : {"--help", "-fs --help -t", "--record --help"}) {
@@ -95,11 +105,11 @@ TEST_F(GameBinary, LongHelpListsEveryOptionAndLeavesBeforeAnyWindow) {
     ASSERT_GE(player.size(), 14u);
     ASSERT_GE(developer.size(), 6u);
     for (const std::string &option : player) {
-        size_t line = help.find("\n" + option + " ");
+        size_t line = lineOf(help, option);
         EXPECT_LT(line, section) << option << " is not among the player's options:\n" << help;
     }
     for (const std::string &option : developer) {
-        size_t line = help.find("\n" + option + " ");
+        size_t line = lineOf(help, option);
         EXPECT_NE(line, std::string::npos) << option << " is missing:\n" << help;
         EXPECT_GT(line, section) << option << " is not in the developers' section";
     }
