@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -236,6 +237,8 @@ TEST_F(Config, FailedSaveLeavesTheOldFileWhole) {
 // A save killed halfway leaves its temporary file; whatever lies under that name later (a file,
 // a link, a folder, a pipe) never stops a save, and an ordinary save leaves no file of its own.
 TEST_F(Config, NoLeftoverOfAKilledSaveStopsTheNext) {
+    // a save that waits on a pipe for ever ends the test as a failure
+    alarm(60);
     const char *const names[] = {CONFIG, "hiscores.dat", "savegame.dat"};
     int (*const leftovers[])(const std::string &) = {
         [](const std::string &p) { return std::ofstream(p) << "torn" ? 0 : -1; },
@@ -272,6 +275,7 @@ TEST_F(Config, NoLeftoverOfAKilledSaveStopsTheNext) {
             if (left.find(".tmp") != std::string::npos) std::filesystem::remove(left);
         kind++;
     }
+    alarm(0);
 }
 
 // A link (or the name itself) that leads to a device, folder or pipe is never replaced by a
@@ -279,7 +283,9 @@ TEST_F(Config, NoLeftoverOfAKilledSaveStopsTheNext) {
 TEST_F(Config, OnlyARegularFileIsEverReplaced) {
     ASSERT_EQ(mkdir("folder.dat", 0755), 0);
     ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
-    ASSERT_EQ(symlink("/dev/null", "hiscores.dat"), 0);
+    // a device of the test's own, as root can make one (a fault here must not hit /dev/null)
+    bool device = mknod("null.dev", S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(symlink(device ? "null.dev" : "pipe.dat", "hiscores.dat"), 0);
     ASSERT_EQ(symlink("folder.dat", "savegame.dat"), 0);
     for (const char *path : {"hiscores.dat", "savegame.dat", "folder.dat", "pipe.dat"}) {
         testing::internal::CaptureStderr();
@@ -290,12 +296,14 @@ TEST_F(Config, OnlyARegularFileIsEverReplaced) {
                             " is no regular file; it is left as it is and not saved\n");
     }
     struct stat info;
-    ASSERT_EQ(stat("/dev/null", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    if (device) {
+        ASSERT_EQ(lstat("null.dev", &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
     ASSERT_EQ(lstat("pipe.dat", &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(filesIn("folder.dat"), std::vector<std::string>{});
-    EXPECT_EQ(filesIn(".").size(), 4u);
+    EXPECT_EQ(filesIn(".").size(), device ? 5u : 4u);
 }
 
 struct PathCase {
