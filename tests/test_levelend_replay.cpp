@@ -2,8 +2,6 @@
 // count and the savegame after a finished level, game over with the name entry and the continue
 // question, a quit that skips the hiscores, continuing a saved game in a later run, and the
 // ending after the last level.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <set>
 
 #include "flow/savegame.h"
+#include "gfx/bmp.h"
 #include "hiscore/hiscores.h"
 #include "input/config.h"
 #include "input/folders.h"
@@ -109,19 +108,17 @@ Inputs throughTheTitle() {
 // the rows in which two screenshots differ
 std::set<int> differingRows(const std::string &a, const std::string &b) {
     std::set<int> rows;
-    SDL_Surface *sa = SDL_LoadBMP(a.c_str());
-    SDL_Surface *sb = SDL_LoadBMP(b.c_str());
-    if (!sa || !sb || sa->w != sb->w || sa->h != sb->h || sa->pitch != sb->pitch) {
+    Bitmap sa, sb;
+    const char *why = nullptr;
+    if (loadBmpFile(a.c_str(), &sa, &why) != 0 || loadBmpFile(b.c_str(), &sb, &why) != 0 ||
+        sa.w != sb.w || sa.h != sb.h || sa.bitsPerPixel != sb.bitsPerPixel) {
         rows.insert(-1);
     } else {
-        int bytes = sa->w * sa->format->BytesPerPixel;
-        for (int y = 0; y < sa->h; y++)
-            if (std::memcmp(static_cast<char *>(sa->pixels) + y * sa->pitch,
-                            static_cast<char *>(sb->pixels) + y * sb->pitch, bytes) != 0)
+        for (int y = 0; y < sa.h; y++)
+            if (!std::equal(sa.rgb.begin() + y * sa.w, sa.rgb.begin() + (y + 1) * sa.w,
+                            sb.rgb.begin() + y * sb.w))
                 rows.insert(y);
     }
-    if (sa) SDL_FreeSurface(sa);
-    if (sb) SDL_FreeSurface(sb);
     return rows;
 }
 
@@ -256,17 +253,20 @@ TEST_P(GameOverWithAHiscore, AsksForTheNameThenWhetherToContinue) {
 // before the entry began nothing is, as after a quit.
 TEST_F(LevelEndReplay, ASignalKeepsTheNameSpeltSoFarAndNoRowBeforeTheEntry) {
     writeMaps({{1, spikeMap()}});
+    // no input after the last one given: the game waits there until the signal
     const struct {
         const char *when;
+        Inputs after;
         int signalledAfter;
         const char *name;
         int score;
-    } cases[] = {{"under GAME OVER!", 730, "", 0}, {"with B spelt", 785, "B", 3}};
+    } cases[] = {{"under GAME OVER!", {}, 730, "", 0},
+                 {"with B spelt", tap(750, RETURN) + tap(770, UP), 785, "B", 3}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.when);
         writeTable(0);
         std::remove((dir + "/ready.bmp").c_str());
-        Inputs inputs = threeDeaths() + tap(750, RETURN) + tap(770, UP);
+        Inputs inputs = threeDeaths() + c.after;
         ASSERT_EQ(playUntilSignalled(recordingOf(1, inputs, 100000000), c.signalledAfter, SIGTERM), 0)
             << read("err.txt");
         HiscoreEntry best = tableRow(0);

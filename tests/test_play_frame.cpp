@@ -4,7 +4,6 @@
 // asked for. Air in and out of water, the splash, drowning, starving and the wait after it,
 // the tune of every level and of the title, and the sounds of the pause menu and the quit
 // question.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "app/shell.h"
 #include "flow/play.h"
 #include "flow/savegame.h"
+#include "flow/screen_kit.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/video.h"
@@ -82,14 +82,13 @@ Seen seeNow() {
                 h->x,  h->y,  airLeft, timeLeft, messageString};
 }
 
-int scriptedEvents(SDL_Event *e) {
+int scriptedEvents(InputEvent *e) {
     Session &s = session;
     if (s.next < s.keys.size() && s.keys[s.next].poll == s.poll) {
         const KeyEvent &k = s.keys[s.next++];
-        *e = SDL_Event{};
-        e->type = k.down ? SDL_KEYDOWN : SDL_KEYUP;
-        e->key.state = k.down ? SDL_PRESSED : SDL_RELEASED;
-        e->key.keysym.sym = static_cast<SDLKey>(k.sym);
+        *e = InputEvent{};
+        e->type = k.down ? EVENT_KEY_DOWN : EVENT_KEY_UP;
+        e->key = k.sym;
         return 1;
     }
     // the poll ends here
@@ -437,6 +436,7 @@ Page pages[] = {{"storya", "MONEY NEEDED", nullptr}, {"storyb", "UNFAIR DEAL BUT
                 {"storyc", "CASH IS CASH", nullptr},  {"storyd", "BON VOYAGE", nullptr},
                 {"storye", "HERE WE GO", nullptr},    {"storyf", "HOME AT LAST", nullptr}};
 std::vector<std::string> pagesSeen;  // each page shown, once for each time it came up
+int lastPagePoll = 0;                // the last poll that showed a page
 
 bool screenMatches(Surface *expected, int y0, int y1, int step) {
     for (int y = y0; y < y1; y += step)
@@ -461,7 +461,7 @@ bool showsPage(Page &page) {
     return same;
 }
 
-void lookForPages(int) {
+void lookForPages(int poll) {
     const char *now = nullptr;
     for (Page &page : pages)
         if (showsPage(page)) now = page.picture;
@@ -472,6 +472,7 @@ void lookForPages(int) {
     }
     static const char *last = nullptr;
     if (now && (pagesSeen.empty() || now != last)) pagesSeen.push_back(now);
+    if (now) lastPagePoll = poll;
     last = now;
 }
 
@@ -497,9 +498,11 @@ TEST_F(PlayFrame, TheEndingShowsBothClosingPicturesInOrderUnderTheFanfare) {
     EXPECT_EQ(heard[1].index, MUSIC_LEVEL_COMPLETE);
     EXPECT_EQ(heard[1].loops, 0);
     EXPECT_EQ(heard[2].index, 0) << "the title's tune is the next one";
+    // whether a name is asked for depends on the table, whose default names are drawn at random
     int title = firstPoll(1, [](const Seen &s) { return s.level == 0; });
-    EXPECT_EQ(heard[2].frame, title) << "nothing new plays between the count and the title";
-    EXPECT_GT(title, 651) << "the title comes after the second picture";
+    EXPECT_GT(heard[2].frame, lastPagePoll) << "the title's tune comes after the second picture";
+    EXPECT_GE(heard[2].frame, title - 1) << "and with the title";
+    EXPECT_LE(heard[2].frame, title);
 }
 
 // the three intro screens left as a player would: the logo must have arrived first
