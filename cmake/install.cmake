@@ -2,7 +2,6 @@
 # share/games/glump4/data, a desktop entry, AppStream metainfo, icons in four sizes and a manual
 # page. The Debian package (scripts/build-deb.sh) is an install into /usr.
 set(GLUMP_ID io.github.wobblemole.glump4)
-set(GLUMP_VERSION 1.05)
 set(GLUMP_DEB_REVISION 1)
 set(GLUMP_BIN_DIR games)
 set(GLUMP_DATA_DIR share/games/glump4/data)
