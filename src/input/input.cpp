@@ -6,6 +6,7 @@
 #include "app/desktop.h"
 #include "app/fps.h"
 #include "gfx/video.h"
+#include "input/config.h"
 #include "input/events.h"
 #include "input/signals.h"
 #include "platform/platform.h"
@@ -382,7 +383,11 @@ void configButton(int *slot) {
     waitKeyUp();
 }
 
-void openJoystick() { openPad(); }
+// Controller mappings beside glump4.cfg reach the pad before it opens (SDL2 only).
+void openJoystick() {
+    addPadMappings(filename(configFolder, "gamecontrollerdb", "txt"));
+    openPad();
+}
 
 void closeJoystick() { closePad(); }
 
