@@ -20,7 +20,20 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build run test bench preview tiled clean sanitize-build check-sanitize fuzz
+# ARCH=arm64, armhf or s390x: make cross and make test build into build-ARCH with Debian's cross
+# compiler and run the tests under qemu-user; the data comes from the host build's tools
+ARCH ?=
+CROSS_BUILD = build-$(ARCH)
+# what a big-endian run checks: every file reader and writer, the world checks, and the routes
+FORMAT_TESTS = Archive|Config|ReplayFormat|Hiscore|Savegame|Image|Png|Mapc|Tmx|ShippedMaps|GfxAssets|Music|ModuleCheck|ModWriter|TuneTest|SfxSynth|PortableMath|WorldChecksum|Sdl12ByteOrder|Route\.|same_data_as_host|route_level
+CROSS_TESTS_s390x = $(FORMAT_TESTS)
+CROSS_ENV_s390x = QEMU_LD_PREFIX=$(or $(XDG_CACHE_HOME),$(HOME)/.cache)/glump4-cross/sysroot-s390x
+
+# ctest gives every test the dummy drivers itself (cmake/tests.cmake); it is started without them
+# so that test_environment shows when it does not
+CTEST = env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ctest
+
+.PHONY: all deps build run test bench preview tiled clean sanitize-build check-sanitize fuzz cross
 
 all: deps build
 
@@ -34,8 +47,24 @@ build:
 run: deps build
 	cd $(BUILD) && ./glump4
 
+ifeq ($(ARCH),)
 test: deps-test build
-	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && $(CTEST) --output-on-failure -j$(JOBS)
+else
+# TESTS=REGEX runs only the tests whose names match; TESTS=formats the file formats and routes
+TESTS ?= $(CROSS_TESTS_$(ARCH))
+CROSS_REGEX = $(if $(filter formats,$(TESTS)),$(FORMAT_TESTS),$(TESTS))
+test: cross
+	cd $(CROSS_BUILD) && $(CROSS_ENV_$(ARCH)) $(CTEST) --output-on-failure -j$(JOBS) \
+		$(if $(CROSS_REGEX),-R '$(CROSS_REGEX)')
+endif
+
+cross: deps-test build
+	@test -n "$(ARCH)" || { echo "make cross ARCH=arm64 (or armhf, s390x)"; exit 2; }
+	@bash scripts/install-deps.sh cross-$(ARCH)
+	cmake -S . -B $(CROSS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-$(ARCH).cmake -DGLUMP_HOST_BUILD=$(CURDIR)/$(BUILD)
+	$(CROSS_ENV_$(ARCH)) cmake --build $(CROSS_BUILD) -j$(JOBS)
 
 # the checkers of the installed game and its package (tests only, so `make run` stays lean)
 .PHONY: deps-test deps-package install package

@@ -20,8 +20,8 @@ foreach(archive gfx sound music maps)
   if(files)
     add_custom_command(
       OUTPUT ${DATA_DIR}/${archive}.qpk
-      COMMAND qpkpack ${DATA_DIR}/${archive}.qpk ${files}
-      DEPENDS qpkpack ${files}
+      COMMAND ${HOST_qpkpack} ${DATA_DIR}/${archive}.qpk ${files}
+      DEPENDS ${HOST_qpkpack} ${files}
       COMMENT "Packing ${archive}.qpk")
     list(APPEND ARCHIVE_OUTPUTS ${DATA_DIR}/${archive}.qpk)
   endif()

@@ -14,8 +14,8 @@ endforeach()
 
 add_custom_command(
   OUTPUT ${GFX_OUTPUTS}
-  COMMAND gfxbuild ${GFX_ASSETS} ${GFX_STAGE}
-  DEPENDS gfxbuild ${GFX_SOURCES}
+  COMMAND ${HOST_gfxbuild} ${GFX_ASSETS} ${GFX_STAGE}
+  DEPENDS ${HOST_gfxbuild} ${GFX_SOURCES}
   COMMENT "Drawing the pictures")
 list(APPEND GFX_FILES ${GFX_OUTPUTS})
 
@@ -23,6 +23,6 @@ list(APPEND GFX_FILES ${GFX_OUTPUTS})
 # picture, and mock-up scenes of each ground set
 add_custom_target(preview
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/preview
-  COMMAND gfxbuild --preview ${GFX_ASSETS} ${CMAKE_BINARY_DIR}/preview
-  DEPENDS gfxbuild ${GFX_SOURCES}
+  COMMAND ${HOST_gfxbuild} --preview ${GFX_ASSETS} ${CMAKE_BINARY_DIR}/preview
+  DEPENDS ${HOST_gfxbuild} ${GFX_SOURCES}
   COMMENT "Writing the picture previews to ${CMAKE_BINARY_DIR}/preview")

@@ -23,8 +23,8 @@ endforeach()
 add_custom_command(
   OUTPUT ${ICON_FILES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_DIR}
-  COMMAND gfxbuild --icons ${CMAKE_SOURCE_DIR}/assets/gfx ${ICON_DIR}
-  DEPENDS gfxbuild ${CMAKE_SOURCE_DIR}/assets/gfx/icon.txt ${CMAKE_SOURCE_DIR}/assets/gfx/palette.txt
+  COMMAND ${HOST_gfxbuild} --icons ${CMAKE_SOURCE_DIR}/assets/gfx ${ICON_DIR}
+  DEPENDS ${HOST_gfxbuild} ${CMAKE_SOURCE_DIR}/assets/gfx/icon.txt ${CMAKE_SOURCE_DIR}/assets/gfx/palette.txt
   COMMENT "Drawing the icons")
 add_custom_target(icons ALL DEPENDS ${ICON_FILES})
 
@@ -40,8 +40,14 @@ foreach(size ${ICON_SIZES})
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${GLUMP_ID}.png)
 endforeach()
 
-# the package's control file, completed by scripts/build-deb.sh with its size and dependencies
+# the package's control file, completed by scripts/build-deb.sh with its size and dependencies;
+# the architecture is the build's (a cross build's toolchain names it), not this machine's
+if(NOT GLUMP_DEB_ARCH)
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE GLUMP_DEB_ARCH
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
 configure_file(${DIST}/deb/control.in ${CMAKE_BINARY_DIR}/deb/control @ONLY)
+file(WRITE ${CMAKE_BINARY_DIR}/deb/architecture "${GLUMP_DEB_ARCH}\n")
 
 # the installed files validated, the installed game played from another folder, and the package
 # checked with lintian (the checkers come from scripts/install-deps.sh test)

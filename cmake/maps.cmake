@@ -37,8 +37,8 @@ foreach(name ${LEVEL_NAMES})
   set(out ${STAGE_DIR}/maps/${name}.bin)
   add_custom_command(
     OUTPUT ${out}
-    COMMAND mapc --legend ${MAPS_LEGEND} ${source} ${out}
-    DEPENDS mapc ${source} ${MAPS_LEGEND}
+    COMMAND ${HOST_mapc} --legend ${MAPS_LEGEND} ${source} ${out}
+    DEPENDS ${HOST_mapc} ${source} ${MAPS_LEGEND}
     COMMENT "Compiling level ${name}")
   list(APPEND MAPS_FILES ${out})
 endforeach()
@@ -46,8 +46,8 @@ endforeach()
 set(TEST_MAP ${CMAKE_BINARY_DIR}/maps/test.bin)
 add_custom_command(
   OUTPUT ${TEST_MAP}
-  COMMAND mapc --legend ${MAPS_LEGEND} ${LEVEL_SOURCE_test} ${TEST_MAP}
-  DEPENDS mapc ${LEVEL_SOURCE_test} ${MAPS_LEGEND}
+  COMMAND ${HOST_mapc} --legend ${MAPS_LEGEND} ${LEVEL_SOURCE_test} ${TEST_MAP}
+  DEPENDS ${HOST_mapc} ${LEVEL_SOURCE_test} ${MAPS_LEGEND}
   COMMENT "Compiling the test map")
 add_custom_target(test_map ALL DEPENDS ${TEST_MAP})
 
@@ -56,8 +56,8 @@ add_custom_target(test_map ALL DEPENDS ${TEST_MAP})
 set(LEVEL_PICTURES_DIR ${CMAKE_BINARY_DIR}/preview/levels)
 add_custom_target(level_pictures
   COMMAND ${CMAKE_COMMAND} -E make_directory ${LEVEL_PICTURES_DIR}
-  COMMAND levelshot ${GFX_STAGE}/blocks.bmp ${GFX_STAGE}/back.bmp ${LEVEL_PICTURES_DIR} ${MAPS_FILES}
-  DEPENDS levelshot ${MAPS_FILES} ${GFX_STAGE}/blocks.bmp ${GFX_STAGE}/back.bmp
+  COMMAND ${HOST_levelshot} ${GFX_STAGE}/blocks.bmp ${GFX_STAGE}/back.bmp ${LEVEL_PICTURES_DIR} ${MAPS_FILES}
+  DEPENDS ${HOST_levelshot} ${MAPS_FILES} ${GFX_STAGE}/blocks.bmp ${GFX_STAGE}/back.bmp
   COMMENT "Drawing every level whole into ${LEVEL_PICTURES_DIR}")
 if(TARGET preview)
   add_dependencies(preview level_pictures)

@@ -12,8 +12,8 @@ foreach(tune ${MUSIC_TUNES})
   set(module ${MUSIC_STAGE_DIR}/${tune}.mod)
   add_custom_command(
     OUTPUT ${module}
-    COMMAND modcompose ${score} ${module}
-    DEPENDS modcompose ${score}
+    COMMAND ${HOST_modcompose} ${score} ${module}
+    DEPENDS ${HOST_modcompose} ${score}
     COMMENT "Composing ${tune}.mod"
     VERBATIM)
   list(APPEND MUSIC_MODULES ${module})

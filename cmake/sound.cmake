@@ -7,12 +7,11 @@ foreach(name ${SOUND_NAMES})
   set(wav ${STAGE_DIR}/sound/${name}.wav)
   add_custom_command(
     OUTPUT ${wav}
-    COMMAND sfxsynth ${description} ${wav}
-    DEPENDS sfxsynth ${description}
+    COMMAND ${HOST_sfxsynth} ${description} ${wav}
+    DEPENDS ${HOST_sfxsynth} ${description}
     COMMENT "Synthesizing ${name}.wav")
   list(APPEND SOUND_FILES ${wav})
 endforeach()
 
 # The synthesizer's own tests; registered here because testing is enabled for this directory.
-include(GoogleTest)
-gtest_discover_tests(test_sfxsynth DISCOVERY_MODE PRE_TEST)
+glump_discover_tests(test_sfxsynth DISCOVERY_MODE PRE_TEST)

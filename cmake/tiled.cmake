@@ -6,8 +6,8 @@ file(MAKE_DIRECTORY ${TILED_DIR})
 set(TILED_OUTPUTS ${TILED_DIR}/blocks.png ${TILED_DIR}/glump4.tsx)
 add_custom_command(
   OUTPUT ${TILED_OUTPUTS}
-  COMMAND tiledset ${GFX_STAGE}/blocks.bmp ${TILED_DIR}
-  DEPENDS tiledset ${GFX_STAGE}/blocks.bmp
+  COMMAND ${HOST_tiledset} ${GFX_STAGE}/blocks.bmp ${TILED_DIR}
+  DEPENDS ${HOST_tiledset} ${GFX_STAGE}/blocks.bmp
   COMMENT "Writing the Tiled tileset")
 
 foreach(name ${LEVEL_NAMES})
@@ -15,8 +15,8 @@ foreach(name ${LEVEL_NAMES})
   set(out ${TILED_DIR}/${name}.tmx)
   add_custom_command(
     OUTPUT ${out}
-    COMMAND mapc --tmx --legend ${MAPS_LEGEND} ${source} ${out}
-    DEPENDS mapc ${source} ${MAPS_LEGEND}
+    COMMAND ${HOST_mapc} --tmx --legend ${MAPS_LEGEND} ${source} ${out}
+    DEPENDS ${HOST_mapc} ${source} ${MAPS_LEGEND}
     COMMENT "Exporting ${name} as a Tiled map")
   list(APPEND TILED_OUTPUTS ${out})
 endforeach()

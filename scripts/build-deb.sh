@@ -10,6 +10,10 @@ out=$(cd "$2" && pwd)
 top=$(cd "$(dirname "$0")/.." && pwd)
 control="$build/deb/control"
 [ -f "$control" ] || { echo "no $control: configure the build first" >&2; exit 1; }
+# the build's architecture: a cross build's package is for its target
+arch=$(cat "$build/deb/architecture")
+# dpkg-shlibdeps reads the libraries of the target architecture
+export DEB_HOST_ARCH=$arch
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -33,7 +37,6 @@ depends=$(cd "$stage/src" && dpkg-shlibdeps -O -e"$root/usr/games/glump4" 2>/dev
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 
-arch=$(dpkg --print-architecture)
 version=$(sed -n 's/^Version: //p' "$control")
 size=$(du -k -s "$root" | cut -f1)
 install -d -m 0755 "$root/DEBIAN"

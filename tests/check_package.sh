@@ -16,7 +16,7 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 case $(basename "$deb") in
-  glump4_1.05-1_"$(dpkg --print-architecture)".deb) ;;
+  glump4_1.05-1_"$(cat "$build/deb/architecture")".deb) ;;
   *) fail "the package is named $(basename "$deb")" ;;
 esac
 

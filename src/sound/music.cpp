@@ -120,8 +120,9 @@ static void startModule(MusicModule *module, int volume) {
     // stored before hooking, so an end reached in the very first buffer is not undone
     mp_music = module;
     setMusicHook(MP_HookMusic, module);
-    unlockAudio();
+    // heard before the audio thread renders its first buffer, so the start is seen as it was
     tellSoundListener(HEARD_TUNE, module == lastLoaded ? lastLoadedIndex : -1);
+    unlockAudio();
 }
 
 static void unhookMusic() {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "pictures.h"
+#include "portmath.h"
 #include "sources.h"
 #include "story.h"
 
@@ -10,7 +11,7 @@ static const double TAU = 6.283185307179586;
 // A height line that repeats every `period` pixels: a sum of sines of whole multiples of it.
 static int ridge(int x, int period, double base, double a1, int k1, double a2, int k2, double phase) {
     double t = TAU * x / period;
-    return static_cast<int>(base + a1 * std::sin(k1 * t + phase) + a2 * std::sin(k2 * t + phase * 2.1));
+    return static_cast<int>(base + a1 * portableSin(k1 * t + phase) + a2 * portableSin(k2 * t + phase * 2.1));
 }
 
 // Fills the canvas with a soft sky: horizontal bands, ordered dither between them.
@@ -54,7 +55,7 @@ Canvas buildBack(const std::string &assets) {
     uint32_t nearHill = mixRGB(col('c'), haze, 45), nearLight = mixRGB(col('d'), haze, 45);
     for (int x = 0; x < W; x++) {
         int peak = ridge(x, W, 104, 18, 3, 9, 7, 0.4);
-        peak -= static_cast<int>(std::abs(std::sin(TAU * x / W * 5)) * 14);
+        peak -= static_cast<int>(std::abs(portableSin(TAU * x / W * 5)) * 14);
         bool snowy = peak < 92;  // only the high tops keep snow
         for (int y = peak; y < H; y++) putPixel(c, x, y, snowy && y < 94 + (x % 3 == 0) ? farSnow : far);
         int hill = ridge(x, W, 132, 10, 2, 6, 5, 1.3);

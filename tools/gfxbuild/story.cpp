@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "pictures.h"
+#include "portmath.h"
 #include "sources.h"
 #include "story.h"
 #include "tiles.h"
@@ -20,7 +21,7 @@ static void paintLandscape(Canvas &c, const Canvas &sheet, uint32_t skyTop, uint
     paintSky(c, GROUND_Y, skyTop, skyLow);
     uint32_t hill = mixRGB(col('c'), skyLow, 45), hillLight = mixRGB(col('d'), skyLow, 40);
     for (int x = 0; x < PAGE_W; x++) {
-        int top = 120 + static_cast<int>(10 * std::sin(x / 31.0) + 6 * std::sin(x / 13.0 + 1.0));
+        int top = 120 + static_cast<int>(10 * portableSin(x / 31.0) + 6 * portableSin(x / 13.0 + 1.0));
         for (int y = top; y < GROUND_Y; y++) putPixel(c, x, y, y < top + 2 ? hillLight : hill);
     }
     for (int x = 0; x < PAGE_W; x += 32) {

@@ -4,6 +4,8 @@
 // from swept sines, metallic squares and noise.
 #include "synth.h"
 
+#include "portmath.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,7 +52,7 @@ bool isDrumWave(int wave) {
 
 int voiceBasePitch(const Voice &v) {
     // cycle 32 at C-1 (4143 Hz / 32 = 129.5 Hz) is C3; halving the cycle raises an octave
-    return 48 + (int)std::lround(12.0 * std::log2(32.0 / v.cycle));
+    return 48 + (int)std::lround(12.0 * portableLog2(32.0 / v.cycle));
 }
 
 // Deterministic noise, so every build makes the same bytes.
@@ -67,19 +69,19 @@ static double nextNoise() {
 static double harmonic(int wave, int h, double phase, double duty) {
     double a = 2.0 * PI * h * phase;
     switch (wave) {
-    case WAVE_PULSE: return 4.0 / (h * PI) * std::sin(h * PI * duty) * std::cos(a - h * PI * duty);
-    case WAVE_SAW: return -2.0 / (h * PI) * std::sin(a);
+    case WAVE_PULSE: return 4.0 / (h * PI) * portableSin(h * PI * duty) * portableCos(a - h * PI * duty);
+    case WAVE_SAW: return -2.0 / (h * PI) * portableSin(a);
     case WAVE_TRIANGLE:
         if (h % 2 == 0) return 0.0;
-        return 8.0 / (PI * PI * h * h) * ((h / 2) % 2 ? -1.0 : 1.0) * std::sin(a);
-    default: return h == 1 ? std::sin(a) : 0.0;
+        return 8.0 / (PI * PI * h * h) * ((h / 2) % 2 ? -1.0 : 1.0) * portableSin(a);
+    default: return h == 1 ? portableSin(a) : 0.0;
     }
 }
 
 // One oscillator at `phase` periods of the chord's root; `limit` is the highest frequency
 // kept, in harmonics of the root.
 static double oscillator(const Voice &v, double limit, double phase, double duty, double fmIndex) {
-    if (v.wave == WAVE_FM) return std::sin(2.0 * PI * phase + fmIndex * std::sin(2.0 * PI * v.ratio * phase));
+    if (v.wave == WAVE_FM) return portableSin(2.0 * PI * phase + fmIndex * portableSin(2.0 * PI * v.ratio * phase));
     const ChordShape &chord = CHORDS[v.chord];
     double sum = 0.0;
     for (int m : chord.members) {
@@ -93,8 +95,8 @@ static double oscillator(const Voice &v, double limit, double phase, double duty
 // Falls from 1 to exactly 0 over `length` samples, shaped like an exponential decay.
 static double fall(double t, double length) {
     if (length <= 0.0 || t >= length) return 0.0;
-    const double floor = std::exp(-5.0);
-    return (std::exp(-5.0 * t / length) - floor) / (1.0 - floor);
+    const double floor = portableExp(-5.0);
+    return (portableExp(-5.0 * t / length) - floor) / (1.0 - floor);
 }
 
 static double triangleLfo(double position) {
@@ -141,10 +143,10 @@ static std::vector<double> renderKick(const Voice &v, double rate) {
     double phase = 0.0;
     for (int i = 0; i < length; i++) {
         double t = i / rate;
-        double f = v.endPitch + (v.pitch - v.endPitch) * std::exp(-t * 1000.0 / v.sweep);
+        double f = v.endPitch + (v.pitch - v.endPitch) * portableExp(-t * 1000.0 / v.sweep);
         phase += f / rate;
         double click = t < 0.003 ? v.noise / 100.0 * nextNoise() : 0.0;
-        out[i] = std::exp(-6.9 * i / length) * (std::sin(2.0 * PI * phase) + click);
+        out[i] = portableExp(-6.9 * i / length) * (portableSin(2.0 * PI * phase) + click);
     }
     return out;
 }
@@ -156,12 +158,12 @@ static std::vector<double> renderSnare(const Voice &v, double rate) {
     double mix = v.noise / 100.0;
     for (int i = 0; i < length; i++) {
         double t = i / rate;
-        double f = v.endPitch + (v.pitch - v.endPitch) * std::exp(-t * 1000.0 / v.sweep);
+        double f = v.endPitch + (v.pitch - v.endPitch) * portableExp(-t * 1000.0 / v.sweep);
         phase += f / rate;
-        double tone = std::sin(2.0 * PI * phase) * std::exp(-t * 1000.0 / (v.decay / 4.0));
+        double tone = portableSin(2.0 * PI * phase) * portableExp(-t * 1000.0 / (v.decay / 4.0));
         double raw = nextNoise();
         low += 0.35 * (raw - low);  // takes the fizz off the top of the noise
-        double hiss = (raw - 0.5 * low) * std::exp(-6.9 * i / length);
+        double hiss = (raw - 0.5 * low) * portableExp(-6.9 * i / length);
         out[i] = (1.0 - mix) * tone + mix * hiss;
     }
     return out;
@@ -185,7 +187,7 @@ static std::vector<double> renderHat(const Voice &v, double rate) {
         double hp = x - 2.0 * prev + prev2;
         prev2 = prev;
         prev = x;
-        out[i] = hp * std::exp(-6.9 * i / length);
+        out[i] = hp * portableExp(-6.9 * i / length);
     }
     return out;
 }
@@ -194,13 +196,13 @@ static std::vector<double> renderClap(const Voice &v, double rate) {
     // noise through a band-pass around `pitch` Hz (a state-variable filter)
     int length = (int)(v.decay * rate / 1000.0);
     std::vector<double> out(length);
-    double f = 2.0 * std::sin(PI * std::fmin(v.pitch, rate / 6.0) / rate);
+    double f = 2.0 * portableSin(PI * std::fmin(v.pitch, rate / 6.0) / rate);
     double low = 0.0, band = 0.0;
     for (int i = 0; i < length; i++) {
         double t = i / rate;
         // three quick slaps, then the room
         double burst = std::fmod(t, 0.011) < 0.005 && t < 0.033 ? 1.0 : 0.0;
-        double room = t >= 0.022 ? std::exp(-6.9 * i / length) : 0.0;
+        double room = t >= 0.022 ? portableExp(-6.9 * i / length) : 0.0;
         double high = nextNoise() - low - 0.7 * band;
         band += f * high;
         low += f * band;

@@ -2,6 +2,8 @@
 // writes the result as a 16-bit mono WAV file.
 #include "synth.h"
 
+#include "portmath.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -232,7 +234,7 @@ struct Filter {
 
 static void runFilter(Filter *f, float x, float hz, float q) {
     float limit = 0.45f * SYNTH_RATE;
-    float g = std::tan(PI * std::fmin(std::fmax(hz, 10.0f), limit) / SYNTH_RATE);
+    float g = (float)portableTan(PI * std::fmin(std::fmax(hz, 10.0f), limit) / SYNTH_RATE);
     float k = 1.0f / q;
     float a1 = 1.0f / (1.0f + g * (g + k));
     float v3 = x - f->ic2;
@@ -263,7 +265,7 @@ static float rampAt(const Ramp *ramp, float u, int inOctaves) {
     int k = rampSegment(ramp, u, &frac);
     if (ramp->count < 2) return ramp->v[0];
     float a = ramp->v[k], b = ramp->v[k + 1];
-    if (inOctaves && a > 0 && b > 0) return a * std::pow(b / a, frac);
+    if (inOctaves && a > 0 && b > 0) return a * (float)portablePow(b / a, frac);
     return a + (b - a) * frac;
 }
 
@@ -321,7 +323,7 @@ static float oscillate(const Part *part, Voice *v, float hz) {
     float t = v->phase;
     float x;
     if (part->wave == WAVE_SINE) {
-        x = std::sin(2 * PI * t);
+        x = (float)portableSin(2 * PI * t);
     } else if (part->wave == WAVE_TRIANGLE) {
         x = 4 * std::fabs(t - 0.5f) - 1;
     } else if (part->wave == WAVE_SAW) {
@@ -366,7 +368,7 @@ static float pulseAt(const Part *part, Voice *v) {
         v->pulsePhase -= 1;
         v->pulseScale = 1 + part->jitter * randomSigned(&v->random);
     }
-    return std::fmin(since / 0.0007f, 1.0f) * std::exp(-since / part->pulses[1]);
+    return std::fmin(since / 0.0007f, 1.0f) * (float)portableExp(-since / part->pulses[1]);
 }
 
 static void renderPart(const Part *part, float *mix, int total) {
@@ -382,7 +384,7 @@ static void renderPart(const Part *part, float *mix, int total) {
         float u = t / part->len;
         float pitchU = part->glide > 0 ? t / part->glide : u;
         float hz = part->hz.count ? rampAt(&part->hz, pitchU, part->linear == 0) : 0;
-        if (part->vib[1] != 0) hz *= std::exp2(part->vib[1] / 12 * std::sin(2 * PI * part->vib[0] * t));
+        if (part->vib[1] != 0) hz *= (float)portableExp2(part->vib[1] / 12 * (float)portableSin(2 * PI * part->vib[0] * t));
         float x = oscillate(part, &v, hz);
         if (part->vowel.count) x = shapeVowel(part, &v, x, u);
         if (part->lp.count) {
@@ -398,7 +400,7 @@ static void renderPart(const Part *part, float *mix, int total) {
             x = v.bp.band;
         }
         float amp = part->gain * envelopeAt(part, t) * pulseAt(part, &v);
-        amp *= 1 - part->trem[1] * (0.5f - 0.5f * std::cos(2 * PI * part->trem[0] * t));
+        amp *= 1 - part->trem[1] * (0.5f - 0.5f * (float)portableCos(2 * PI * part->trem[0] * t));
         mix[start + i] += amp * x;
     }
 }
@@ -419,13 +421,13 @@ static void shapeMix(float *mix, int count, float drive) {
     }
     float peak = peakOf(mix, count);
     if (drive <= 1 || peak == 0) return;
-    for (int i = 0; i < count; i++) mix[i] = std::tanh(drive * mix[i] / peak);
+    for (int i = 0; i < count; i++) mix[i] = (float)portableTanh(drive * mix[i] / peak);
 }
 
 static void fadeEnds(float *mix, int count, const float *fade) {
     int in = (int)(fade[0] * SYNTH_RATE), out = (int)(fade[1] * SYNTH_RATE);
-    for (int i = 0; i < in && i < count; i++) mix[i] *= 0.5f - 0.5f * std::cos(PI * i / in);
-    for (int i = 0; i < out && i < count; i++) mix[count - 1 - i] *= 0.5f - 0.5f * std::cos(PI * i / out);
+    for (int i = 0; i < in && i < count; i++) mix[i] *= 0.5f - 0.5f * (float)portableCos(PI * i / in);
+    for (int i = 0; i < out && i < count; i++) mix[count - 1 - i] *= 0.5f - 0.5f * (float)portableCos(PI * i / out);
 }
 
 int renderSound(const Sound *sound, int16_t *samples, int maxSamples) {
@@ -442,7 +444,7 @@ int renderSound(const Sound *sound, int16_t *samples, int maxSamples) {
     fadeEnds(mixBuffer, count, sound->fade);
     float peak = peakOf(mixBuffer, count);
     if (peak == 0) return 0;
-    float scale = 32767.0f * std::pow(10.0f, sound->peakDb / 20) / peak;
+    float scale = 32767.0f * (float)portablePow(10.0f, sound->peakDb / 20) / peak;
     for (int i = 0; i < count; i++) {
         long s = std::lround(mixBuffer[i] * scale);
         samples[i] = (int16_t)(s > 32767 ? 32767 : s < -32768 ? -32768 : s);

@@ -178,3 +178,27 @@ TEST(SfxSynthParse, RejectsMistakesNamingTheLine) {
     EXPECT_EQ(parseSound(many.c_str(), &sound, error, sizeof error), 0);
     EXPECT_NE(std::string(error).find("line 17: too many parts"), std::string::npos) << error;
 }
+
+// The data archives are made once and must be the same bytes on every architecture: an effect
+// that passes through every oscillator, filter, envelope, the vowels, vibrato, tremolo, bursts,
+// the glide in octaves and the saturation renders to the same samples here, on ARM under qemu
+// and on a big-endian machine. A change of the hash is a change of every sound: check by ear,
+// then write the new one here.
+TEST(SfxSynthRender, EveryFeatureRendersTheSameSamplesOnEveryMachine) {
+    const char *text =
+        "sound drive=2.5 peak=-2 fade=0.004,0.02\n"
+        "part wave=sine hz=440>880>660 len=0.05 vib=7,0.8 trem=11,0.4 env=0.002,0.01,0.6,0.01\n"
+        "part wave=square hz=220>110 duty=0.3 at=0.01 len=0.04 lp=3000>500 glide=0.02\n"
+        "part wave=triangle hz=300>900 linear=1 at=0.02 len=0.03 hp=200>1200 gain=0.5\n"
+        "part wave=saw hz=150 at=0.03 len=0.04 vowel=a>i>u jitter=0.05\n"
+        "part wave=noise at=0.0 len=0.05 bp=2500>1500 q=4 pulses=60,0.005 seed=7\n"
+        "part wave=noise hz=800 at=0.04 len=0.03 env=0.001,0.005,0.3,0.01 gain=0.4\n";
+    int n = render(text);
+    ASSERT_EQ(n, 1544);
+    uint32_t hash = 2166136261u;
+    for (int i = 0; i < n; i++) {
+        uint16_t s = (uint16_t)samples[i];
+        hash = ((hash ^ (s & 0xFF)) * 16777619u ^ (s >> 8)) * 16777619u;
+    }
+    EXPECT_EQ(hash, 0x6839ab95u) << std::hex << hash;
+}

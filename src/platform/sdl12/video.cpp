@@ -38,11 +38,19 @@ int canOpenOutput(int w, int h, int bpp, int fullscreen) {
     return SDL_VideoModeOK(w, h, bpp, modeFlags(w, fullscreen)) != 0;
 }
 
+// The game's 24-bit pixels are the bytes blue, green, red on every machine; as SDL reads a
+// pixel as one number, the masks of that order depend on the machine's byte order.
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+enum : Uint32 { MASK24_R = 0x0000FF, MASK24_B = 0xFF0000 };
+#else
+enum : Uint32 { MASK24_R = 0xFF0000, MASK24_B = 0x0000FF };
+#endif
+
 static bool sameFormat(const Frame *frame) {
     const SDL_PixelFormat *f = output->format;
     if (f->BytesPerPixel != frame->bytesPerPixel) return false;
     if (frame->bytesPerPixel == 2) return f->Rmask == 0xF800 && f->Gmask == 0x07E0 && f->Bmask == 0x001F;
-    return f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
+    return f->Rmask == MASK24_R && f->Gmask == 0x00FF00 && f->Bmask == MASK24_B;
 }
 
 static void copyRows(const Frame *frame) {
@@ -61,8 +69,8 @@ static void convertInto(const Frame *frame) {
         bool wide = frame->bytesPerPixel == 3;
         wrapped = SDL_CreateRGBSurfaceFrom(const_cast<Uint8 *>(frame->pixels), frame->w, frame->h,
                                            frame->bytesPerPixel * 8, frame->pitch,
-                                           wide ? 0xFF0000 : 0xF800, wide ? 0x00FF00 : 0x07E0,
-                                           wide ? 0x0000FF : 0x001F, 0);
+                                           wide ? MASK24_R : 0xF800, wide ? 0x00FF00 : 0x07E0,
+                                           wide ? MASK24_B : 0x001F, 0);
         if (!wrapped) return;
     }
     SDL_BlitSurface(wrapped, nullptr, output, nullptr);
