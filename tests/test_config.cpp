@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "input/config.h"
 #include "input/input.h"
@@ -208,6 +209,25 @@ TEST_F(Config, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(readText(CONFIG), saved);
     loadConfig();
     EXPECT_EQ(_mus_volume_100_, 40);
+}
+
+// The browser build copies each replaced file to its storage from this hook: it must hear of
+// every whole file (by the path really written, behind a link) and of no failed save.
+std::vector<std::string> savedPaths;
+void noteSaved(const char *path) { savedPaths.push_back(path); }
+
+TEST_F(Config, TheSavedHookHearsOfEveryReplacedFileAndNoFailedOne) {
+    savedPaths.clear();
+    setFileSavedHook(noteSaved);
+    dumpConfig();
+    EXPECT_EQ(saveBINFile("hiscores.dat", "abc", 3), 0);
+    ASSERT_EQ(symlink("hiscores.dat", "alias.dat"), 0);
+    EXPECT_EQ(saveBINFile("alias.dat", "def", 3), 0);
+    ASSERT_EQ(mkdir("savegame.dat.tmp", 0755), 0);
+    EXPECT_EQ(saveBINFile("savegame.dat", "x", 1), -1);
+    setFileSavedHook(nullptr);
+    EXPECT_EQ(saveBINFile("hiscores.dat", "ghi", 3), 0);
+    EXPECT_EQ(savedPaths, (std::vector<std::string>{"./glump4.cfg", "hiscores.dat", "hiscores.dat"}));
 }
 
 struct PathCase {

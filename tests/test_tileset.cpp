@@ -12,6 +12,7 @@
 #include "gfx/archive.h"
 #include "gfx/tileset.h"
 #include "gfx/video.h"
+#include "world/random.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(Tileset, EveryCodeGetsItsOwnSquare) {
 TEST_F(Tileset, WaterWindowsJoinAndDifferBetweenRuns) {
     std::set<int> offsets;
     for (int run = 0; run < 8; run++) {
-        srand(run + 1);
+        seedRandom(run + 1);
         initBlocks();
         for (int p = 0; p < 4; p++) {
             int o = blueAt(wblocks[2 * p], 0) / 8;

@@ -19,6 +19,7 @@ struct CommandLine {
     int shotPoll[16];
     const char *shotFile[16];
     const char *missingValue;  // the option given no value (or another option as its value)
+    const char *unknown;       // the first argument that is no option, null for none
 };
 
 enum { MAX_SHOTS = 16 };
@@ -26,5 +27,9 @@ enum { MAX_SHOTS = 16 };
 // Stops at the first option lacking its value, naming it in missingValue.
 void parseCommandLine(int argc, char **argv, CommandLine *cmd);
 void printHelp();
+
+// Set by a front end whose player is better told than ignored (the browser page, where a typo in
+// the address would otherwise go unseen): an unknown argument then stops the game with the help.
+extern int strictOptions;
 
 #endif

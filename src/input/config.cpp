@@ -297,6 +297,10 @@ static bool isProtected(const char *path, const struct stat &info) {
     return !(info.st_mode & S_IWUSR) || access(path, W_OK) != 0;
 }
 
+static void (*fileSaved)(const char *path) = nullptr;
+
+void setFileSavedHook(void (*saved)(const char *path)) { fileSaved = saved; }
+
 // Writes through a temporary file beside the target, flushed to disk and renamed over it, so a
 // crash or a full disk leaves the old file whole. 0 on success.
 static int replaceFile(const char *path, void (*write)(FILE *, const void *, long),
@@ -325,6 +329,7 @@ static int replaceFile(const char *path, void (*write)(FILE *, const void *, lon
         std::remove(temporary);
         return -1;
     }
+    if (fileSaved) fileSaved(target);
     return 0;
 }
 

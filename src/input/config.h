@@ -33,5 +33,8 @@ long readFileStart(const char *path, unsigned char *buf, long size);
 // replaced, with the temporary file beside it. A file without its owner's write permission is
 // left alone. 0 on success; on failure the old file is untouched.
 int saveBINFile(const char *path, const void *data, long size);
+// Called with the path of every file saveBINFile or dumpConfig has just replaced whole (null:
+// nothing is called); the browser build copies the player's files into the browser's storage.
+void setFileSavedHook(void (*saved)(const char *path));
 
 #endif
