@@ -126,7 +126,7 @@
   function mountSaves() {
     const FS = Module.FS;
     FS.mkdir(SAVE_DIR);
-    FS.mount(Module.IDBFS, {}, SAVE_DIR);
+    FS.mount(FS.filesystems.IDBFS, {}, SAVE_DIR);
     Module.addRunDependency('saves');
     FS.syncfs(true, (err) => {
       if (err) console.warn('glump4: the saved files could not be read:', err);
@@ -168,14 +168,19 @@
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     $('touch').hidden = true;
     $('output').textContent = page.output.join('\n');
-    if (page.output.length === 0) {
-      $('sentence').textContent = status === 0 ? 'Thanks for playing GLUMP 4!'
-        : 'GLUMP 4 stopped (status ' + status + ').';
-    } else {
-      $('sentence').textContent = status === 0 ? 'Thanks for playing GLUMP 4!' : '';
-    }
+    // what the game said (the help, a replay's summary, an error) stands alone
+    if (page.output.length) $('sentence').textContent = '';
+    else if (status === 0) $('sentence').textContent = 'Thanks for playing GLUMP 4!';
+    else $('sentence').textContent = 'GLUMP 4 stopped (status ' + status + ').';
     show('message');
   }
+
+  // an error the game's runtime throws instead of aborting still leaves no dead canvas behind
+  window.addEventListener('error', (event) => {
+    if (page.state === 'playing' || page.state === 'loading') {
+      fail('GLUMP 4 stopped with an error: reload the page to play again.', event.error || event.message);
+    }
+  });
 
   // ---- the gesture that starts the game (and lets it make sound) ----
   let swallowKeyUp = null;

@@ -457,17 +457,19 @@ async function downloadSize() {
 }
 
 // ---- the run ----
+// GLUMP_WEB_CHECKS=routes,touch runs only those (while working on one of them)
+const CHECKS = { size: downloadSize, messages: checkMessages, pictures: checkTitlePictures,
+  keys: checkKeysAndSpeed, touch: checkTouch, exit: checkExit, files: checkFilesKept,
+  routes: checkRoutes };
+const chosen = process.env.GLUMP_WEB_CHECKS ? process.env.GLUMP_WEB_CHECKS.split(',') : Object.keys(CHECKS);
 const baseUrl = await startServer();
 try {
   browser = await launch();
-  await downloadSize();
-  await checkMessages();
-  await checkTitlePictures();
-  await checkKeysAndSpeed();
-  await checkTouch();
-  await checkExit();
-  await checkFilesKept();
-  await checkRoutes();
+  for (const name of chosen) {
+    const started = Date.now();
+    await CHECKS[name]();
+    console.log(`(${name}: ${((Date.now() - started) / 1000).toFixed(0)} s)`);
+  }
 } catch (e) {
   check(false, 'the browser test stopped: ' + (e && e.stack || e));
 } finally {
