@@ -1,7 +1,8 @@
 // The page around the game: downloads it with a progress bar, hands it the options of the
-// address, waits for the gesture browsers want before sound, keeps the picture sharp and the keys
-// with the game, adds touch controls on touch screens, keeps the player's files in IndexedDB and
-// says goodbye when the game ends.
+// address, waits for the gesture browsers want before sound, keeps the keys with the game, adds
+// touch controls on touch screens, keeps the player's files in IndexedDB and says goodbye when
+// the game ends. The canvas covers the page: the game's SDL2 output sizes it in device pixels and
+// scales its picture by the largest whole multiple that fits, as in a desktop window.
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
@@ -141,19 +142,21 @@
   }
 
   // The intro's pictures stand on black; the title fills the screen with its level. A small
-  // copy of the frame just drawn tells them apart.
+  // copy of the middle of the frame just drawn (always inside the picture, whatever the bars)
+  // tells them apart: the intro lights at most half of it, the title all of it.
   const sample = document.createElement('canvas');
   sample.width = 16;
   sample.height = 12;
   const sampleContext = sample.getContext('2d', { willReadFrequently: true });
   function isColourful() {
-    sampleContext.drawImage(canvas, 0, 0, sample.width, sample.height);
+    const w = canvas.width, h = canvas.height;
+    sampleContext.drawImage(canvas, 0.3 * w, 0.3 * h, 0.4 * w, 0.4 * h, 0, 0, sample.width, sample.height);
     const pixels = sampleContext.getImageData(0, 0, sample.width, sample.height).data;
     let lit = 0;
     for (let i = 0; i < pixels.length; i += 4) {
       if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 48) lit++;
     }
-    return lit > 0.6 * sample.width * sample.height;
+    return lit > 0.8 * sample.width * sample.height;
   }
 
   function ready() {
@@ -235,7 +238,7 @@
     if (page.state === 'playing') canvas.focus();
   });
 
-  // ---- full screen and the whole multiple that fits ----
+  // ---- full screen: the whole page, so the touch controls stay ----
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
@@ -247,23 +250,6 @@
   $('full').addEventListener('mousedown', (event) => event.preventDefault());
   $('full').addEventListener('click', toggleFullScreen);
   if (!document.fullscreenEnabled) $('full').hidden = true;
-
-  // In device pixels, so that each of the game's pixels is a whole square on the screen.
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = canvas.width, height = canvas.height;
-    const roomX = window.innerWidth * ratio, roomY = window.innerHeight * ratio;
-    let scale = Math.floor(Math.min(roomX / width, roomY / height));
-    // a screen smaller than the picture still shows it whole
-    if (scale < 1) scale = Math.min(roomX / width, roomY / height);
-    const root = document.documentElement.style;
-    root.setProperty('--w', (width * scale) / ratio + 'px');
-    root.setProperty('--h', (height * scale) / ratio + 'px');
-  }
-  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
 
   // ---- touch controls: the game's default keys ----
   const KEYS = {

@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import zlib from 'node:zlib';
 
 const [native, web, modules] = process.argv.slice(2);
 const puppeteer = createRequire(path.join(modules, 'index.js'))('puppeteer-core');
@@ -210,6 +211,16 @@ async function hero(page) {
   return tail.length ? tail[tail.length - 1] : { level: -1, x: 0, poll: 0 };
 }
 
+// Through the intro, whose notices wait for a key, into the title: a press every 0.7 s.
+async function untilTitle(page, press) {
+  for (let i = 0; i < 60; i++) {
+    if (await page.evaluate(() => window.glump.titleAt > 0)) return true;
+    await press();
+    await sleep(700);
+  }
+  return false;
+}
+
 // From the title with the given press (a key, or a touch on the overlay) until level 1 plays.
 async function intoLevelOne(page, press) {
   for (let i = 0; i < 40; i++) {
@@ -238,22 +249,74 @@ async function speedFigures(page) {
   }, from, Date.now() - t0);
 }
 
+// The pixels of a PNG as chromium writes its screenshots (8 bits, RGB or RGBA, not interlaced).
+function decodePng(png) {
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20), type = png[25];
+  const channels = type === 6 ? 4 : 3;
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
+    if (kind === 'IDAT') chunks.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const stride = width * channels, out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      out[y * stride + x] = (v + [0, a, b, (a + b) >> 1, paeth][filter]) & 255;
+    }
+  }
+  return { width, height, channels, pixels: out };
+}
+
+// Where the picture is in a screenshot: the box round everything that is not black.
+function pictureBox(shot) {
+  let left = shot.width, right = -1, top = shot.height, bottom = -1;
+  for (let y = 0; y < shot.height; y++) {
+    for (let x = 0; x < shot.width; x++) {
+      const i = (y * shot.width + x) * shot.channels;
+      if (shot.pixels[i] + shot.pixels[i + 1] + shot.pixels[i + 2] > 24) {
+        left = Math.min(left, x); right = Math.max(right, x);
+        top = Math.min(top, y); bottom = Math.max(bottom, y);
+      }
+    }
+  }
+  return { x: left, y: top, w: right - left + 1, h: bottom - top + 1 };
+}
+
 async function checkKeysAndSpeed() {
   const context = await browser.createBrowserContext();
-  const page = await freshPage(context, '--trace&' + SAVE + '/trace.txt');
+  const page = await freshPage(context, '--trace&' + SAVE + '/trace.txt', {
+    setUp: (p) => p.setViewport({ width: 1000, height: 760, deviceScaleFactor: 1 }),
+  });
   check(await page.evaluate(() => document.getElementById('touch').hidden),
     'the touch controls show on a desktop browser');
   check(await page.evaluate(() => !document.getElementById('gate').hidden &&
     /click or press a key to play/.test(document.getElementById('gate').textContent)),
     'the page does not ask for a click or key once loaded');
+  await page.bringToFront();
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.glump.titleAt > 0, { timeout: 60000 });
+  check(await untilTitle(page, () => page.keyboard.press('Enter')), 'Return did not lead to the title');
   const times = await page.evaluate(() => ({ ready: window.glump.readyAt,
     started: window.glump.startedAt, title: window.glump.titleAt }));
   console.log(`time to first title frame: ${Math.round(times.ready + times.title - times.started)} ms ` +
-    `(page ready after ${Math.round(times.ready)} ms, intro ${Math.round(times.title - times.started)} ms)`);
+    `(page ready after ${Math.round(times.ready)} ms, then the intro with Return every 0.7 s ` +
+    `${Math.round(times.title - times.started)} ms)`);
   check(await page.evaluate(() => document.activeElement === document.getElementById('canvas')),
     'the canvas does not have the focus');
+  // 320 x 240 three times in 1000 x 760, in the middle; the full screen button aside
+  await page.evaluate(() => { document.getElementById('full').style.visibility = 'hidden'; });
+  const box = pictureBox(decodePng(await page.screenshot({ type: 'png' })));
+  await page.evaluate(() => { document.getElementById('full').style.visibility = ''; });
+  check(box.w === 960 && box.h === 720 && box.x === 20 && box.y === 20,
+    `the title is not shown three times over in the middle of 1000 x 760: ${JSON.stringify(box)}`);
   const scrolled = await page.evaluate(() => window.scrollY);
   check(await intoLevelOne(page, () => page.keyboard.press('Enter')), 'the keys did not lead into level 1');
   await sleep(1500);
@@ -276,8 +339,9 @@ async function checkKeysAndSpeed() {
 async function checkExit() {
   const context = await browser.createBrowserContext();
   const page = await freshPage(context, '');
+  await page.bringToFront();
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.glump.titleAt > 0, { timeout: 60000 });
+  check(await untilTitle(page, () => page.keyboard.press('Enter')), 'Return did not lead to the title');
   await page.keyboard.press('ArrowUp');
   await sleep(300);
   await page.keyboard.press('Enter');
@@ -307,10 +371,12 @@ async function checkTouch() {
     const r = document.getElementById(i).getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2, w: r.width };
   }, id);
+  await page.bringToFront();
   const gate = await centreOf('gate');
   await page.touchscreen.tap(gate.x, gate.y);
-  await page.waitForFunction(() => window.glump.titleAt > 0, { timeout: 60000 });
   const start = await centreOf('start');
+  check(await untilTitle(page, () => page.touchscreen.tap(start.x, start.y)),
+    'the touch START did not lead to the title');
   check(await intoLevelOne(page, () => page.touchscreen.tap(start.x, start.y)),
     'the touch START did not lead into level 1');
   await sleep(1500);
