@@ -2,13 +2,15 @@
 # Builds the libraries of the web build for emscripten: SDL2, SDL2_mixer (WAV only), libmodplug
 # and zlib, from Debian's own source packages. Debian's emscripten cannot build its ports (its
 # library cache is read-only and offline), so they come from the archive the rest of the machine
-# trusts. The result is kept outside the checkout, in one folder per set of versions, and a
-# second run with the same versions and this same script reuses it at once:
+# trusts. The result is kept outside the checkout, in one folder per set of versions and recipe,
+# and a second run with the same ones reuses it at once:
 #   scripts/build-web-deps.sh [JOBS]     prints the folder (prefix) on its last line
 # GLUMP_WEB_CACHE moves the cache (default ~/.cache/glump4-web). Nothing in /etc/apt changes: the
 # source lists and apt's state live in the cache.
 set -eu
 jobs=${1:-2}
+# raise it whenever the build below changes what lands in the cache
+recipe=1
 root=${GLUMP_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glump4-web}
 suite=bookworm
 mkdir -p "$root"
@@ -68,7 +70,7 @@ for p in $sources; do
   v=${v#*:}
   key="$key-${p}_${v//[~+]/.}"
 done
-key="$key-$(sha1sum "$0" | cut -c1-8)"
+key="$key-r$recipe"
 prefix="$root/$key"
 if [ -f "$prefix/done" ]; then
   echo "$prefix"
@@ -118,6 +120,21 @@ emcmake cmake -S libsdl2-mixer-2.*/ -B mixer-build -DCMAKE_BUILD_TYPE=Release -D
   -DSDL2MIXER_WAVE=ON >&2
 cmake --build mixer-build -j"$jobs" >&2
 cmake --install mixer-build >&2
+# its CMake build writes no pkg-config file for a static library
+cat > "$p/lib/pkgconfig/SDL2_mixer.pc" <<PC
+prefix=$p
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SDL2_mixer
+Description: mixer library for Simple DirectMedia Layer
+Version: $(versionOf libsdl2-mixer | sed 's/^[0-9]*://; s/[+-].*$//')
+Requires: sdl2
+Libs: -L\${libdir} -lSDL2_mixer
+Cflags: -I\${includedir}/SDL2
+PC
+# the cache may be moved (GLUMP_WEB_CACHE, a copied home): each file finds its prefix from itself
+sed -i 's|^prefix=.*|prefix=${pcfiledir}/../..|' "$p"/lib/pkgconfig/*.pc
 
 cd "$root"
 rm -rf "$work"
