@@ -10,7 +10,7 @@
 set -eu
 jobs=${1:-2}
 # raise it whenever the build below changes what lands in the cache
-recipe=1
+recipe=2
 root=${GLUMP_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glump4-web}
 suite=bookworm
 mkdir -p "$root"
@@ -120,7 +120,8 @@ emcmake cmake -S libsdl2-mixer-2.*/ -B mixer-build -DCMAKE_BUILD_TYPE=Release -D
   -DSDL2MIXER_WAVE=ON >&2
 cmake --build mixer-build -j"$jobs" >&2
 cmake --install mixer-build >&2
-# its CMake build writes no pkg-config file for a static library
+# its CMake build writes no pkg-config file for a static library; the archive is named whole,
+# as emcc takes -lSDL2_mixer for its own (offline unusable) port
 cat > "$p/lib/pkgconfig/SDL2_mixer.pc" <<PC
 prefix=$p
 libdir=\${prefix}/lib
@@ -130,7 +131,7 @@ Name: SDL2_mixer
 Description: mixer library for Simple DirectMedia Layer
 Version: $(versionOf libsdl2-mixer | sed 's/^[0-9]*://; s/[+-].*$//')
 Requires: sdl2
-Libs: -L\${libdir} -lSDL2_mixer
+Libs: \${libdir}/libSDL2_mixer.a
 Cflags: -I\${includedir}/SDL2
 PC
 # the cache may be moved (GLUMP_WEB_CACHE, a copied home): each file finds its prefix from itself
