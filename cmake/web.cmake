@@ -6,14 +6,16 @@ set(GLUMP_WEB_DATA "" CACHE PATH "the data folder of a native build")
 if(NOT EXISTS "${GLUMP_WEB_DATA}/gfx.qpk")
   message(FATAL_ERROR "GLUMP_WEB_DATA must name a native build's data folder (make web does)")
 endif()
-pkg_check_modules(WEBLIBS REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer libmodplug zlib)
+pkg_check_modules(WEBLIBS REQUIRED sdl2 SDL2_mixer libmodplug zlib)
 
 set(SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/*.cpp)
 list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 add_executable(glump4 ${WEB_SOURCES})
-target_include_directories(glump4 PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(glump4 PRIVATE PkgConfig::WEBLIBS)
+# the flags as pkg-config gives them: CMake's search for the archives looks only inside
+# emscripten's own folders
+target_include_directories(glump4 PRIVATE ${CMAKE_SOURCE_DIR}/src ${WEBLIBS_INCLUDE_DIRS})
+target_link_libraries(glump4 PRIVATE ${WEBLIBS_LDFLAGS})
 target_compile_options(glump4 PRIVATE -O2)
 file(GLOB ARCHIVES ${GLUMP_WEB_DATA}/*.qpk)
 # ASYNCIFY: the game's loops wait inside the call stack and give the browser its turn there;
@@ -24,7 +26,6 @@ target_link_options(glump4 PRIVATE -O2
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','addRunDependency','removeRunDependency']"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
   --preload-file ${GLUMP_WEB_DATA}@/data)
 set_target_properties(glump4 PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE}
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/library.js;${ARCHIVES}")

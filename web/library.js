@@ -32,7 +32,9 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // A frame was paced: the page counts it for the speed figures.
+  // A frame was paced: the page counts it for the speed figures. SDL2's audio calls the two
+  // helpers it depends on from its inline JavaScript, which no link sees: they come along here.
+  glump_frame__deps: ['$autoResumeAudioContext', '$dynCall'],
   glump_frame: function () {
     if (Module['onFrame']) Module['onFrame']();
   },
