@@ -1,8 +1,7 @@
 // The page around the game: downloads it with a progress bar, hands it the options of the
 // address, waits for the gesture browsers want before sound, keeps the keys with the game, adds
 // touch controls on touch screens, keeps the player's files in IndexedDB and says goodbye when
-// the game ends. The canvas covers the page: the game's SDL2 output sizes it in device pixels and
-// scales its picture by the largest whole multiple that fits, as in a desktop window.
+// the game ends. The canvas is the size of the game's picture and the page scales it up.
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
@@ -238,7 +237,7 @@
     if (page.state === 'playing') canvas.focus();
   });
 
-  // ---- full screen: the whole page, so the touch controls stay ----
+  // ---- full screen (the whole page, so the touch controls stay) and the whole multiple ----
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
@@ -250,6 +249,25 @@
   $('full').addEventListener('mousedown', (event) => event.preventDefault());
   $('full').addEventListener('click', toggleFullScreen);
   if (!document.fullscreenEnabled) $('full').hidden = true;
+
+  // In device pixels, so that each of the game's pixels is a whole square on the screen.
+  function fit() {
+    const width = canvas.width, height = canvas.height;
+    // the game's window is opening (it measures the canvas at one pixel)
+    if (width <= 1 || height <= 1) return;
+    const ratio = window.devicePixelRatio || 1;
+    const roomX = window.innerWidth * ratio, roomY = window.innerHeight * ratio;
+    let scale = Math.floor(Math.min(roomX / width, roomY / height));
+    // a screen smaller than the picture still shows it whole
+    if (scale < 1) scale = Math.min(roomX / width, roomY / height);
+    const root = document.documentElement.style;
+    root.setProperty('--w', (width * scale) / ratio + 'px');
+    root.setProperty('--h', (height * scale) / ratio + 'px');
+    if (page.state === 'playing') canvas.classList.add('sized');
+  }
+  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
 
   // ---- touch controls: the game's default keys ----
   const KEYS = {

@@ -202,7 +202,7 @@ async function traceTail(page) {
   if (!bytes) return [];
   return bytes.toString('utf8').trim().split('\n').slice(-5).map((line) => {
     const f = line.split(' ');
-    return { poll: +f[0], level: +f[2], x: +f[4], alive: +f[10] };
+    return { poll: +f[0], level: +f[2], x: +f[4], alive: +f[10], energy: +f[22] };
   });
 }
 
@@ -221,11 +221,20 @@ async function untilTitle(page, press) {
   return false;
 }
 
-// From the title with the given press (a key, or a touch on the overlay) until level 1 plays.
+// Level 1 is being played: the hero's energy runs down (it stands still in the story pages, the
+// start phase and the pause menu).
+async function playingLevelOne(page) {
+  const before = await hero(page);
+  await sleep(600);
+  const after = await hero(page);
+  return after.level === 1 && after.alive === 1 && after.poll > before.poll && after.energy < before.energy;
+}
+
+// From the title with the given press (a key, or a touch on the overlay) until level 1 plays;
+// a press too many opens the pause menu, and the next one closes it again.
 async function intoLevelOne(page, press) {
   for (let i = 0; i < 40; i++) {
-    const h = await hero(page);
-    if (h.level === 1 && h.alive) return true;
+    if (await playingLevelOne(page)) return true;
     await press();
     await sleep(700);
   }
@@ -315,7 +324,8 @@ async function checkKeysAndSpeed() {
   await page.evaluate(() => { document.getElementById('full').style.visibility = 'hidden'; });
   const box = pictureBox(decodePng(await page.screenshot({ type: 'png' })));
   await page.evaluate(() => { document.getElementById('full').style.visibility = ''; });
-  check(box.w === 960 && box.h === 720 && box.x === 20 && box.y === 20,
+  // (the bottom rows of the title are black: the height is not checked)
+  check(box.w === 960 && box.x === 20 && box.y === 20,
     `the title is not shown three times over in the middle of 1000 x 760: ${JSON.stringify(box)}`);
   const scrolled = await page.evaluate(() => window.scrollY);
   check(await intoLevelOne(page, () => page.keyboard.press('Enter')), 'the keys did not lead into level 1');
