@@ -1,6 +1,5 @@
 // The cost of one frame: the world update, the drawing of the field and the output scalers.
 // Run from the build folder (where data/ is): SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy bench/bench_frame
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "gfx/archive.h"
@@ -23,7 +22,7 @@ void setUpGame() {
     static bool ready = false;
     if (ready) return;
     ready = true;
-    SDL_Init(SDL_INIT_VIDEO);
+    gfxSetup();
     ScalingMethod = 1;
     screen = gfxSetVideoMode();
     gfxInitColors();

@@ -3,7 +3,7 @@
 // change in the machine's load strikes both alike. Printed: the process CPU time each wait's
 // frames took, and the share of frames whose wait ended within 1 ms of its deadline tick.
 // Run from the build folder (make bench): bench/bench_pacing
-#include <SDL.h>
+#include "platform/platform.h"
 #include <time.h>
 
 #include <cstdio>
@@ -19,7 +19,7 @@ enum { FRAMES = 600, BLOCK = 60, WORK_MICROS = 3000 };
 // the wait the game used to make: the tick counter read over and over until the deadline
 void busyPoll(uint32_t until, uint32_t floor) {
     for (;;) {
-        uint32_t t = SDL_GetTicks();
+        uint32_t t = platformTicks();
         if (t >= until || t < floor) return;
     }
 }
@@ -36,7 +36,7 @@ Waiting *current;
 
 void measuredWait(uint32_t until, uint32_t floor) {
     current->wait(until, floor);
-    current->lateness.push_back(SDL_GetTicks() - until);
+    current->lateness.push_back(platformTicks() - until);
 }
 
 double cpuNow() {
@@ -84,7 +84,7 @@ int countWithin(const std::vector<uint32_t> &lateness, uint32_t ticks) {
 }  // namespace
 
 int main() {
-    if (SDL_Init(SDL_INIT_TIMER) < 0) return 1;
+    if (startVideo() != 0) return 1;
     setPacingClock(nullptr);
     const PacingClock *game = currentPacingClock();
     Waiting waits[] = {{"busy poll of the tick counter", busyPoll, 0, 0, {}},
@@ -107,6 +107,6 @@ int main() {
                countWithin(waits[1].lateness, 1) >= countWithin(waits[0].lateness, 1);
     std::printf("  goal: at most a quarter of the busy poll's CPU, as many frames on time: %s\n",
                 met ? "met" : "MISSED");
-    SDL_Quit();
+    stopPlatform();
     return 0;
 }

@@ -3,7 +3,6 @@
 // route and printed as the ratio of its median time to the median memcpy of the same run. The
 // rounds take every measurement in turn, so a busy machine slows them all alike.
 // Run from the build folder (make bench): bench/bench_scalers
-#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/shell.h"
 #include "gfx/archive.h"
+#include "gfx/bmp.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/scalers.h"
@@ -62,9 +63,7 @@ bool playRoute(const std::string &dir, Scene *scene) {
 }
 
 Surface *makeSurface(int w, int h, int depth) {
-    if (depth == 16)
-        return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    return createSurface(w, h, formatOfDepth(depth));
 }
 
 // one line of the table: a piece of work, timed with screen and fscreen set to its surfaces
@@ -152,22 +151,28 @@ int main() {
     char tmpl[] = "/tmp/glumpbenchXXXXXX";
     std::string dir = mkdtemp(tmpl);
     bool played = playRoute(dir, &scene);
-    SDL_Surface *shot = played ? SDL_LoadBMP((dir + "/frame.bmp").c_str()) : nullptr;
+    Bitmap shot;
+    const char *why = "";
+    bool loaded = played && loadBmpFile((dir + "/frame.bmp").c_str(), &shot, &why) == 0 &&
+                  shot.w == 320 && shot.h == 240;
     std::system(("rm -rf " + dir).c_str());
-    if (!shot) {
+    if (!loaded) {
         std::fprintf(stderr, "bench_scalers: the level %d route did not reach poll %d\n",
                      ROUTE_LEVEL, SHOT_POLL);
         return 1;
     }
 
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
     Surface *game = makeSurface(320, 240, 16);
     Surface *frame16 = makeSurface(320, 240, 16), *out16 = makeSurface(640, 480, 16);
     Surface *frame24 = makeSurface(320, 240, 24), *out24 = makeSurface(640, 480, 24);
-    SDL_BlitSurface(shot, nullptr, frame16, nullptr);
-    SDL_BlitSurface(shot, nullptr, frame24, nullptr);
-    SDL_FreeSurface(shot);
+    for (Surface *frame : {frame16, frame24})
+        for (int y = 0; y < 240; y++)
+            for (int x = 0; x < 320; x++) {
+                uint32_t rgb = shot.rgb[static_cast<size_t>(y) * 320 + x];
+                putPixel(frame, x, y,
+                         mapRGB(frame->format, static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8 & 0xFF),
+                                static_cast<int>(rgb & 0xFF)));
+            }
 
     // the world of the route at that poll, for the whole frame
     screen = game;

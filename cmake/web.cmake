@@ -9,7 +9,9 @@ endif()
 pkg_check_modules(WEBLIBS REQUIRED sdl2 SDL2_mixer libmodplug zlib)
 
 set(SITE ${CMAKE_BINARY_DIR}/site)
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/*.cpp)
+# the SDL2 backend, the platform's shared files and the browser's own entry (src/platform/web.cpp)
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/sdl2/*.cpp)
 list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 add_executable(glump4 ${WEB_SOURCES})
 # the flags as pkg-config gives them: CMake's search for the archives looks only inside

@@ -4,8 +4,6 @@
 #ifndef GLUMP_TESTS_SCREEN_FIXTURE_H
 #define GLUMP_TESTS_SCREEN_FIXTURE_H
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "gfx/font.h"
 #include "gfx/tileset.h"
 #include "gfx/video.h"
+#include "platform/platform.h"
 #include "sound/sfx.h"
 
 enum ScreenSound { SCREEN_ONLY, SCREEN_AND_SOUND };
@@ -22,7 +21,10 @@ enum ScreenSound { SCREEN_ONLY, SCREEN_AND_SOUND };
 inline void openTestScreen(ScreenSound sound) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | (sound == SCREEN_AND_SOUND ? SDL_INIT_AUDIO : 0)));
+    ASSERT_EQ(1, gfxSetup());
+    if (sound == SCREEN_AND_SOUND) {
+        ASSERT_EQ(0, startAudio()) << platformError();
+    }
     fs = 0;
     ScalingMethod = 0;
     screen = gfxSetVideoMode();
@@ -34,7 +36,7 @@ inline void openTestScreen(ScreenSound sound) {
     initBlocks();
     loadSpriteFont();
     if (sound == SCREEN_AND_SOUND) {
-        ASSERT_EQ(0, openSound()) << Mix_GetError();
+        ASSERT_EQ(0, openSound()) << platformError();
     }
 }
 

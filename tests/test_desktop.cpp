@@ -1,8 +1,7 @@
 // The desktop keys in this process, on the dummy video driver: switching between window and full
 // screen keeps the picture and gives the window its size back, F12 writes the presented output
-// as a PNG read back by a decoder of the tests' own, the keys never reach the game, and a lost
-// focus taps the pause key only while the play loop asks for it.
-#include <SDL.h>
+// as a PNG read back by a decoder of the tests' own, and the keys never reach the game. What the
+// backend makes of them (the window's mode, its focus events) is tested with each backend.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,41 +15,36 @@
 #include <vector>
 
 #include "app/desktop.h"
+#include "gfx/png.h"
+#include "gfx/surface.h"
 #include "gfx/video.h"
 #include "input/events.h"
 #include "input/folders.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "png_decode.h"
 
 namespace {
 
-std::deque<SDL_Event> queue;
+std::deque<InputEvent> queue;
 
-int pollQueue(SDL_Event *event) {
+int pollQueue(InputEvent *event) {
     if (queue.empty()) return 0;
     *event = queue.front();
     queue.pop_front();
     return 1;
 }
 
-SDL_Event key(Uint8 type, int sym, int mod = KMOD_NONE) {
-    SDL_Event e = {};
+InputEvent key(int type, int sym, int mod = KEYMOD_NONE) {
+    InputEvent e = {};
     e.type = type;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    e.key.keysym.mod = static_cast<SDLMod>(mod);
-    return e;
-}
-
-SDL_Event focus(int gain, int state) {
-    SDL_Event e = {};
-    e.type = SDL_ACTIVEEVENT;
-    e.active.gain = static_cast<Uint8>(gain);
-    e.active.state = static_cast<Uint8>(state);
+    e.key = sym;
+    e.mod = mod;
     return e;
 }
 
 // every pixel of a surface as 0xRRGGBB
-std::vector<uint32_t> pixelsOf(SDL_Surface *s) {
+std::vector<uint32_t> pixelsOf(Surface *s) {
     std::vector<uint32_t> out;
     for (int y = 0; y < s->h; y++)
         for (int x = 0; x < s->w; x++) {
@@ -65,8 +59,8 @@ std::vector<uint32_t> pixelsOf(SDL_Surface *s) {
 void paintPattern(int seed) {
     for (int y = 0; y < 240; y++)
         for (int x = 0; x < 320; x++) {
-            Uint32 c = SDL_MapRGB(screen->format, (x * 7 + seed) & 0xFF, (y * 5 + x) & 0xFF,
-                                  (x ^ y ^ seed) & 0xFF);
+            uint32_t c = mapRGB(screen->format, (x * 7 + seed) & 0xFF, (y * 5 + x) & 0xFF,
+                                (x ^ y ^ seed) & 0xFF);
             fillRect(screen, x, y, 1, 1, c);
         }
 }
@@ -105,7 +99,7 @@ class Desktop : public ::testing::Test {
         ASSERT_EQ(chdir(dir.c_str()), 0);
         saveFolder = nullptr;
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
+        ASSERT_EQ(0, startVideo());
         setEventSource(pollQueue);
         resetDefaultControls();
         lastKey = lastKeyTyped = lastKeySym = 0;
@@ -115,10 +109,8 @@ class Desktop : public ::testing::Test {
     void TearDown() override {
         setEventSource(nullptr);
         queue.clear();
-        if (fscreen) SDL_FreeSurface(screen);
-        screen = fscreen = nullptr;
         gfxShutdown();
-        SDL_Quit();
+        stopPlatform();
         saveFolder = nullptr;
         ASSERT_EQ(chdir(home), 0);
         std::system(("rm -rf " + dir).c_str());
@@ -131,11 +123,16 @@ class Desktop : public ::testing::Test {
         gfxInitColors();
         gfxPrepareBlackScreen();
     }
-    void poll(const std::vector<SDL_Event> &events) {
+    void poll(const std::vector<InputEvent> &events) {
         queue.assign(events.begin(), events.end());
         checkInput();
     }
-    SDL_Surface *output() { return SDL_GetVideoSurface(); }
+    // what the player sees, as last presented
+    Picture output() {
+        Picture p;
+        grabOutput(&p);
+        return p;
+    }
 };
 
 // ---- full screen and back
@@ -153,7 +150,7 @@ class Toggle : public Desktop, public ::testing::WithParamInterface<ToggleCase> 
 TEST_P(Toggle, FullScreenAndBackKeepThePictureAndTheWindowSize) {
     const ToggleCase &c = GetParam();
     openVideo(c.fs, c.scaling);
-    int startW = output()->w;
+    int startW = output().w;
     paintPattern(3);
     std::vector<uint32_t> picture = pixelsOf(screen);
 
@@ -161,24 +158,22 @@ TEST_P(Toggle, FullScreenAndBackKeepThePictureAndTheWindowSize) {
     EXPECT_EQ(fs, !c.fs);
     int nowFull = !c.fs;
     EXPECT_EQ(ScalingMethod, nowFull ? c.fullScaling : c.scaling);
-    EXPECT_EQ((output()->flags & SDL_FULLSCREEN) != 0, nowFull != 0);
     if (nowFull) {
         ASSERT_NE(fscreen, nullptr) << "full screen is always doubled";
-        EXPECT_EQ(output()->w, 640);
-        EXPECT_EQ(output()->h, 480);
+        EXPECT_EQ(output().w, 640);
+        EXPECT_EQ(output().h, 480);
     }
     EXPECT_EQ(pixelsOf(screen), picture) << "the back buffer keeps its picture";
 
     ASSERT_EQ(toggleFullScreen(), 0);
     EXPECT_EQ(fs, c.fs);
     EXPECT_EQ(ScalingMethod, c.scaling);
-    EXPECT_EQ(output()->w, startW);
-    EXPECT_EQ((output()->flags & SDL_FULLSCREEN) != 0, c.fs != 0);
+    EXPECT_EQ(output().w, startW);
     EXPECT_EQ(fscreen != nullptr, startW == 640);
     EXPECT_EQ(pixelsOf(screen), picture);
     // the named colours still fit the back buffer
-    EXPECT_EQ(BLACK, SDL_MapRGB(screen->format, 0, 0, 0));
-    EXPECT_EQ(YELLOW, SDL_MapRGB(screen->format, 255, 255, 0));
+    EXPECT_EQ(BLACK, mapRGB(screen->format, 0, 0, 0));
+    EXPECT_EQ(YELLOW, mapRGB(screen->format, 255, 255, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct KeyCase {
     const char *what;
-    std::vector<SDL_Event> events;
+    std::vector<InputEvent> events;
     int toggles;  // how often the output switched
     int typed;    // what the game saw released
 };
@@ -210,40 +205,40 @@ TEST_P(DesktopKeys, SwitchTheOutputAndNeverReachTheGame) {
     EXPECT_EQ(lastKeyTyped, c.typed);
     EXPECT_EQ(lastKey & INPUT_START, 0);
     if (!c.typed) {
-        EXPECT_NE(lastKeySym, SDLK_RETURN);
+        EXPECT_NE(lastKeySym, KEY_RETURN);
     }
-    EXPECT_NE(lastKeySym, SDLK_F11);
+    EXPECT_NE(lastKeySym, KEY_F11);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DesktopKeys,
     ::testing::Values(
         KeyCase{"Alt+Enter switches",
-                {key(SDL_KEYDOWN, SDLK_LALT), key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT),
-                 key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), key(SDL_KEYUP, SDLK_LALT)},
+                {key(EVENT_KEY_DOWN, KEY_LALT), key(EVENT_KEY_DOWN, KEY_RETURN, KEYMOD_LALT),
+                 key(EVENT_KEY_UP, KEY_RETURN, KEYMOD_LALT), key(EVENT_KEY_UP, KEY_LALT)},
                 1, 0},
         KeyCase{"the right Alt too, and Return let go after Alt is no start either",
-                {key(SDL_KEYDOWN, SDLK_RALT), key(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT),
-                 key(SDL_KEYUP, SDLK_RALT), key(SDL_KEYUP, SDLK_RETURN)},
+                {key(EVENT_KEY_DOWN, KEY_RALT), key(EVENT_KEY_DOWN, KEY_RETURN, KEYMOD_RALT),
+                 key(EVENT_KEY_UP, KEY_RALT), key(EVENT_KEY_UP, KEY_RETURN)},
                 1, 0},
         KeyCase{"a second release of that Return, as a window system may send, is none either",
-                {key(SDL_KEYDOWN, SDLK_LALT), key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT),
-                 key(SDL_KEYUP, SDLK_LALT), key(SDL_KEYUP, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)},
+                {key(EVENT_KEY_DOWN, KEY_LALT), key(EVENT_KEY_DOWN, KEY_RETURN, KEYMOD_LALT),
+                 key(EVENT_KEY_UP, KEY_LALT), key(EVENT_KEY_UP, KEY_RETURN), key(EVENT_KEY_UP, KEY_RETURN)},
                 1, 0},
         KeyCase{"Return pressed again after Alt+Enter is start again",
-                {key(SDL_KEYDOWN, SDLK_LALT), key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT),
-                 key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), key(SDL_KEYUP, SDLK_LALT),
-                 key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)},
+                {key(EVENT_KEY_DOWN, KEY_LALT), key(EVENT_KEY_DOWN, KEY_RETURN, KEYMOD_LALT),
+                 key(EVENT_KEY_UP, KEY_RETURN, KEYMOD_LALT), key(EVENT_KEY_UP, KEY_LALT),
+                 key(EVENT_KEY_DOWN, KEY_RETURN), key(EVENT_KEY_UP, KEY_RETURN)},
                 1, INPUT_START},
         KeyCase{"F11 switches, twice is back",
-                {key(SDL_KEYDOWN, SDLK_F11), key(SDL_KEYUP, SDLK_F11), key(SDL_KEYDOWN, SDLK_F11),
-                 key(SDL_KEYUP, SDLK_F11)},
+                {key(EVENT_KEY_DOWN, KEY_F11), key(EVENT_KEY_UP, KEY_F11), key(EVENT_KEY_DOWN, KEY_F11),
+                 key(EVENT_KEY_UP, KEY_F11)},
                 2, 0},
-        KeyCase{"Return alone is start", {key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)},
+        KeyCase{"Return alone is start", {key(EVENT_KEY_DOWN, KEY_RETURN), key(EVENT_KEY_UP, KEY_RETURN)},
                 0, INPUT_START},
         KeyCase{"Return pressed before Alt stays start",
-                {key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYDOWN, SDLK_LALT),
-                 key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT)},
+                {key(EVENT_KEY_DOWN, KEY_RETURN), key(EVENT_KEY_DOWN, KEY_LALT),
+                 key(EVENT_KEY_UP, KEY_RETURN, KEYMOD_LALT)},
                 0, INPUT_START}));
 
 TEST_F(Desktop, TheToggleKeysCannotBeBound) {
@@ -251,17 +246,17 @@ TEST_F(Desktop, TheToggleKeysCannotBeBound) {
     START_KEY = -1;
     cfgStep = 0;
     cfgStatus = 1;
-    for (int sym : {SDLK_F11, SDLK_F12}) {
+    for (int sym : {KEY_F11, KEY_F12}) {
         lastKeySym = 0;
-        poll({key(SDL_KEYDOWN, sym)});
+        poll({key(EVENT_KEY_DOWN, sym)});
         configKey(&START_KEY);
-        poll({key(SDL_KEYUP, sym)});
+        poll({key(EVENT_KEY_UP, sym)});
         EXPECT_EQ(START_KEY, -1) << sym;
         EXPECT_EQ(cfgStep, 0) << sym;
     }
     // Alt alone is an ordinary key; Return with it is not
-    poll({key(SDL_KEYDOWN, SDLK_LALT), key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)});
-    EXPECT_EQ(lastKeySym, SDLK_LALT);
+    poll({key(EVENT_KEY_DOWN, KEY_LALT), key(EVENT_KEY_DOWN, KEY_RETURN, KEYMOD_LALT)});
+    EXPECT_EQ(lastKeySym, KEY_LALT);
 }
 
 // ---- screenshots
@@ -283,10 +278,10 @@ TEST_P(Screenshot, F12WritesThePresentedOutput) {
     openVideo(0, scaling);
     paintPattern(11);
     flipScreen();
-    poll({key(SDL_KEYDOWN, SDLK_F12), key(SDL_KEYUP, SDLK_F12)});
+    poll({key(EVENT_KEY_DOWN, KEY_F12), key(EVENT_KEY_UP, KEY_F12)});
     EXPECT_EQ(lastKeySym, 0) << "F12 never reaches the game";
     std::vector<uint32_t> shot = decodedShot("screenshots");
-    SDL_Surface *presented = fscreen ? fscreen : screen;
+    Surface *presented = fscreen ? fscreen : screen;
     EXPECT_EQ(presented->w, scaling ? 640 : 320);
     EXPECT_TRUE(shot == pixelsOf(presented)) << "the picture is the presented output";
     if (scaling == 1) {
@@ -341,46 +336,11 @@ TEST_F(Desktop, AShotThatCannotBeWrittenIsOneLineOnStandardError) {
         testing::internal::CaptureStderr();
         EXPECT_NE(saveScreenshotPng(), 0);
         // the key too: the game goes on
-        poll({key(SDL_KEYDOWN, SDLK_F12), key(SDL_KEYUP, SDLK_F12)});
+        poll({key(EVENT_KEY_DOWN, KEY_F12), key(EVENT_KEY_UP, KEY_F12)});
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err.rfind("glump4: no screenshot: ", 0), 0u) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "one line a shot: " << err;
     }
 }
-
-// ---- focus
-
-struct FocusCase {
-    const char *what;
-    int pausing;  // the play loop's pauseOnFocusLoss
-    SDL_Event event;
-    int typed;
-};
-
-void PrintTo(const FocusCase &c, std::ostream *os) { *os << c.what; }
-
-class Focus : public Desktop, public ::testing::WithParamInterface<FocusCase> {};
-
-TEST_P(Focus, ALostFocusTapsThePauseKeyOnlyWhenPlayAsks) {
-    const FocusCase &c = GetParam();
-    setEventSource(nullptr);  // the real queue
-    SDL_Event e = c.event;
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
-    pauseOnFocusLoss = c.pausing;
-    checkInput();
-    EXPECT_EQ(lastKeyTyped, c.typed);
-    EXPECT_EQ(lastKey, 0);
-    EXPECT_EQ(lastKeySym, c.typed ? PAUSE_KEY : 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Focus,
-    ::testing::Values(FocusCase{"focus lost in play", 1, focus(0, SDL_APPINPUTFOCUS), INPUT_PAUSE},
-                      FocusCase{"focus and mouse lost at once", 1,
-                                focus(0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS), INPUT_PAUSE},
-                      FocusCase{"focus lost outside play", 0, focus(0, SDL_APPINPUTFOCUS), 0},
-                      FocusCase{"focus gained", 1, focus(1, SDL_APPINPUTFOCUS), 0},
-                      FocusCase{"only the mouse left", 1, focus(0, SDL_APPMOUSEFOCUS), 0},
-                      FocusCase{"minimised without a focus change", 1, focus(0, SDL_APPACTIVE), 0}));
 
 }  // namespace

@@ -2,13 +2,12 @@
 // back on the title and in play is the same game with and without those keys (the world checks
 // and the pictures agree), Alt+Enter picks nothing on the title menu, and F12 leaves a PNG of
 // the presented output in ./screenshots.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <sstream>
 
-#include "gfx/video.h"
+#include "gfx/bmp.h"
+#include "platform/keys.h"
 #include "png_decode.h"
 #include "replay_fixture.h"
 
@@ -16,7 +15,7 @@ namespace {
 
 using namespace replay_fixture;
 
-enum { LALT = 308, F11 = 292, F12 = 293, ALT = KMOD_LALT };
+enum { LALT = 308, F11 = 292, F12 = 293, ALT = KEYMOD_LALT };
 
 std::string keyLine(int poll, int down, int sym, int mod = 0) {
     return "k " + std::to_string(poll) + " " + std::to_string(down) + " " + std::to_string(sym) +
@@ -45,7 +44,7 @@ std::string withoutDesktopKeys(const std::string &rec) {
     while (std::getline(in, line)) {
         int poll, down, sym, mod;
         bool key = std::sscanf(line.c_str(), "k %d %d %d %d", &poll, &down, &sym, &mod) == 4;
-        bool desktop = key && (sym == F11 || sym == F12 || (sym == RETURN && (mod & KMOD_ALT)));
+        bool desktop = key && (sym == F11 || sym == F12 || (sym == RETURN && (mod & KEYMOD_ALT)));
         if (!desktop) out += line + "\n";
     }
     return out;
@@ -53,17 +52,11 @@ std::string withoutDesktopKeys(const std::string &rec) {
 
 std::vector<uint32_t> bmpPixels(const std::string &path, int *w) {
     std::vector<uint32_t> out;
-    SDL_Surface *s = SDL_LoadBMP(path.c_str());
-    if (!s) return out;
-    *w = s->w;
-    for (int y = 0; y < s->h; y++)
-        for (int x = 0; x < s->w; x++) {
-            int r, g, b;
-            readPixel(s, x, y, &r, &g, &b);
-            out.push_back(static_cast<uint32_t>(r) << 16 | g << 8 | b);
-        }
-    SDL_FreeSurface(s);
-    return out;
+    Bitmap bmp;
+    const char *why = nullptr;
+    if (loadBmpFile(path.c_str(), &bmp, &why) != 0) return out;
+    *w = bmp.w;
+    return bmp.rgb;
 }
 
 // the bits a 5-6-5 back buffer holds

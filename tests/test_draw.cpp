@@ -1,6 +1,5 @@
 // One frame of play drawn from a small hand-made level, checked at pixels against pictures
 // composed from the real tile images.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -462,7 +461,7 @@ TEST_F(Draw, BackgroundRepeatsAtHalfTheScrollSpeed) {
     Surface *back = createImage(40, 100, 0);
     std::vector<Rgb> columns;
     for (int x = 0; x < 40; x++) {
-        fillRect(back, x, 0, 1, 100, SDL_MapRGB(screen->format, 0, x * 6, 255 - x * 6));
+        fillRect(back, x, 0, 1, 100, mapRGB(screen->format, 0, x * 6, 255 - x * 6));
         columns.push_back(pixelAt(back, x, 0));
     }
     background = back;

@@ -2,7 +2,6 @@
 // left or right side of the screen is drawn, cut by the screen's edge, and nothing else. Each
 // strip of the field is checked against a picture composed here from the tile images, every
 // world x placed at screen x = x - step.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

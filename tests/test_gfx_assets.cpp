@@ -1,6 +1,5 @@
 // The pictures of build/data/gfx.qpk as the game sees them: loaded through loadGFX into the
 // 16-bit screen format, then checked for the sizes and transparency the drawing code relies on.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include "gfx/archive.h"
 #include "gfx/image.h"
 #include "gfx/video.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ const PictureCase PICTURES[] = {
 class GfxAssets : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        SDL_Init(SDL_INIT_VIDEO);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        gfxSetup();
         screen = gfxSetVideoMode();
         gfxInitColors();
         setArchiveFolder("data");
@@ -40,7 +41,8 @@ class GfxAssets : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         closeArchives();
-        SDL_Quit();
+        gfxShutdown();
+        stopPlatform();
     }
 
     // 16-bit pixels lose the low bits, so magenta reads back as (248..255, 0..7, 248..255).

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,7 +9,9 @@
 
 #include "gfx/archive.h"
 #include "gfx/image.h"
+#include "gfx/surface.h"
 #include "gfx/video.h"
+#include "bmp_fixture.h"
 #include "qpk_fixture.h"
 
 namespace {
@@ -18,52 +19,67 @@ namespace {
 class Image : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        SDL_Init(SDL_INIT_VIDEO);
-        screen = SDL_SetVideoMode(320, 240, 16, SDL_SWSURFACE);
+        screen = createSurface(320, 240, &FORMAT_RGB565);
         gfxInitColors();
     }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void TearDownTestSuite() {
+        freeSurface(screen);
+        screen = nullptr;
+    }
 
-    static SDL_Surface *tile16(int magentaPixels) {
-        SDL_Surface *s = createImage(16, 16, 1);
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 10, 200, 30));
-        for (int i = 0; i < magentaPixels; i++) {
-            SDL_Rect r = {static_cast<Sint16>(i), 15, 1, 1};
-            SDL_FillRect(s, &r, SDL_MapRGB(s->format, 255, 0, 255));
-        }
+    static Surface *tile16(int magentaPixels) {
+        Surface *s = createImage(16, 16, 1);
+        fillSurface(s, 0, 0, 16, 16, mapRGB(s->format, 10, 200, 30));
+        for (int i = 0; i < magentaPixels; i++) fillSurface(s, i, 15, 1, 1, mapRGB(s->format, 255, 0, 255));
         return s;
     }
-    static bool keyed(SDL_Surface *s) { return (s->flags & SDL_SRCCOLORKEY) != 0; }
+    static bool keyed(Surface *s) { return s->keyed != 0; }
 };
 
 TEST_F(Image, SixteenBitPiecesKeepTheirKeyOnlyWhenTheyShowMagenta) {
     const int cases[] = {0, 1, 16};
     for (int pixels : cases) {
-        SDL_Surface *s = tile16(pixels);
+        Surface *s = tile16(pixels);
         setColorKeyMagenta(s);
         EXPECT_EQ(keyed(s), pixels > 0) << pixels << " magenta pixels";
         if (pixels) {
-            EXPECT_EQ(s->format->colorkey, SDL_MapRGB(s->format, 255, 0, 255));
+            EXPECT_EQ(s->colorkey, mapRGB(s->format, 255, 0, 255));
         }
         freeSurface(s);
     }
 }
 
-TEST_F(Image, PalettedPicturesKeyTheMatchingIndexOrIndexZero) {
-    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 8, 0, 0, 0, 0);
-    SDL_Color colours[3] = {{1, 2, 3, 0}, {255, 0, 255, 0}, {255, 0, 255, 0}};
-    SDL_SetColors(s, colours, 0, 3);
-    setColorKey(s, 255, 0, 255);
-    EXPECT_TRUE(keyed(s));
-    EXPECT_EQ(s->format->colorkey, 1u);
-    setColorKey(s, 9, 9, 9);
-    EXPECT_EQ(s->format->colorkey, 0u);
-    SDL_FreeSurface(s);
+// A paletted picture is keyed on the colour of the first palette entry that matches the key, else
+// of entry 0; only the entries the file gives count, never the black of those it leaves out.
+TEST_F(Image, PalettedPicturesKeyTheMatchingEntryOrEntryZero) {
+    struct Case {
+        const char *what;
+        int r, g, b;
+        uint32_t keyRgb;
+    };
+    const Case cases[] = {{"magenta, entries 1 and 2", 255, 0, 255, 0xFF00FF},
+                          {"no entry", 9, 9, 9, 0x405060},
+                          {"black, an entry the file leaves out", 0, 0, 0, 0x405060}};
+    // indices 0..3 on the first row: 3 lies beyond the palette and shows black
+    const std::vector<uint32_t> indices = {0, 1, 2, 3, 0, 0, 0, 0};
+    std::vector<unsigned char> bmp =
+        makeBmp({8, false, {}, {0x405060, 0xFF00FF, 0xFF00FF}}, 4, 2, indices);
+    for (const Case &c : cases) {
+        Surface *s = decodeImage(bmp.data(), static_cast<int32_t>(bmp.size()), 1, c.r, c.g, c.b);
+        ASSERT_NE(s, nullptr) << imageError();
+        EXPECT_TRUE(keyed(s)) << c.what;
+        EXPECT_EQ(s->colorkey, mapRGB(s->format, c.keyRgb >> 16, c.keyRgb >> 8 & 0xFF, c.keyRgb & 0xFF))
+            << c.what;
+        EXPECT_EQ(getPixel(s, 1, 0), mapRGB(s->format, 255, 0, 255));
+        EXPECT_EQ(getPixel(s, 2, 0), mapRGB(s->format, 255, 0, 255));
+        EXPECT_EQ(getPixel(s, 3, 0), 0u);
+        freeSurface(s);
+    }
 }
 
 TEST_F(Image, CreatedImagesAreBlackInTheScreenFormat) {
-    SDL_Surface *s = createImage(5, 3, 0);
-    EXPECT_EQ(s->format->BitsPerPixel, screen->format->BitsPerPixel);
+    Surface *s = createImage(5, 3, 0);
+    EXPECT_EQ(s->format, screen->format);
     EXPECT_FALSE(keyed(s));
     int r, g, b;
     readPixel(s, 4, 2, &r, &g, &b);
@@ -89,47 +105,31 @@ class ImageArchive : public Image {
         closeArchives();
         openArchives();
     }
-    // SDL saves 8 and 24 bits; a 32-bit picture is written here, all magenta
-    static std::vector<unsigned char> bmp32() {
-        std::vector<unsigned char> b(14 + 40 + 8 * 8 * 4, 0);
-        // {offset, value, bytes}: magic, file size, pixel offset, header size, width, height,
-        // planes, bits per pixel
-        const uint32_t fields[][3] = {{0, 'B' | 'M' << 8, 2}, {2, static_cast<uint32_t>(b.size()), 4},
-                                      {10, 54, 4}, {14, 40, 4}, {18, 8, 4}, {22, 8, 4},
-                                      {26, 1, 2},  {28, 32, 2}};
-        for (const auto &f : fields)
-            for (uint32_t i = 0; i < f[2]; i++)
-                b[f[0] + i] = static_cast<unsigned char>(f[1] >> (8 * i));
-        for (size_t p = 54; p < b.size(); p += 4) b[p] = b[p + 2] = 255;
-        return b;
-    }
-    std::vector<unsigned char> bmpWithMagenta(int bits = 24) {
-        if (bits == 32) return bmp32();
-        SDL_Surface *s = bits == 8 ? SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0)
-                                   : SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, bits, 0xFF0000,
-                                                          0xFF00, 0xFF, 0);
-        SDL_Color magenta = {255, 0, 255, 0};
-        if (bits == 8) SDL_SetColors(s, &magenta, 0, 1);
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 255));
-        std::string path = dir + "/pic.bmp";
-        SDL_SaveBMP(s, path.c_str());
-        SDL_FreeSurface(s);
-        std::vector<unsigned char> bytes;
-        FILE *f = std::fopen(path.c_str(), "rb");
-        int c;
-        while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
-        std::fclose(f);
-        return bytes;
+    // an 8 x 8 picture, all magenta, of 8 (a palette of 256 entries, as SDL saved them), 16,
+    // 24 or 32 bits
+    static std::vector<unsigned char> bmpWithMagenta(int bits = 24) {
+        struct Depth {
+            int bits;
+            uint32_t magenta;
+        };
+        const Depth depths[] = {{8, 0}, {16, 0x7C1F}, {24, 0xFF00FF}, {32, 0xFF00FF}};
+        BmpSpec spec = {bits};
+        if (bits == 8) spec.palette.assign(256, 0);
+        if (bits == 8) spec.palette[0] = 0xFF00FF;
+        uint32_t magenta = 0;
+        for (const Depth &d : depths)
+            if (d.bits == bits) magenta = d.magenta;
+        return makeBmp(spec, 8, 8, std::vector<uint32_t>(64, magenta));
     }
 };
 
 TEST_F(ImageArchive, LoadsKeyedAndUnkeyedInTheScreenFormat) {
     writeArchive("pic.bmp", bmpWithMagenta());
-    SDL_Surface *plain = loadGFX("pic", 0, 0, 0, 0);
-    SDL_Surface *keyedPic = loadGFX("pic", 1, 255, 0, 255);
+    Surface *plain = loadGFX("pic", 0, 0, 0, 0);
+    Surface *keyedPic = loadGFX("pic", 1, 255, 0, 255);
     EXPECT_FALSE(keyed(plain));
     EXPECT_TRUE(keyed(keyedPic));
-    EXPECT_EQ(plain->format->BitsPerPixel, 16);
+    EXPECT_EQ(plain->format->bitsPerPixel, 16);
     freeSurface(plain);
     freeSurface(keyedPic);
 }
@@ -156,8 +156,8 @@ void setLE(std::vector<unsigned char> &bytes, size_t at, uint32_t v, int width) 
     for (int i = 0; i < width; i++) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-// Headers SDL decodes into surfaces its converters and blitters then crash on, and sizes no
-// picture of ours has: each is an undecodable picture, never a crash.
+// Headers SDL's reader once decoded into surfaces its converters and blitters then crashed on,
+// and sizes no picture of ours has: each is an undecodable picture, never a crash.
 TEST_F(ImageArchive, PicturesOfAnUnusableDepthOrSizeAreUndecodable) {
     enum { WIDTH = 18, HEIGHT = 22, BITS = 28 };
     struct Case {
@@ -197,14 +197,16 @@ TEST_F(ImageArchive, EveryUsableDepthAndATopDownPictureLoad) {
         int bits;
         bool topDown;
     };
-    const Case cases[] = {{8, false}, {24, false}, {32, false}, {24, true}};
+    const Case cases[] = {{8, false}, {16, false}, {24, false}, {32, false}, {24, true}};
     for (const Case &c : cases) {
         std::vector<unsigned char> bytes = bmpWithMagenta(c.bits);
         if (c.topDown) setLE(bytes, 22, static_cast<uint32_t>(-8), 4);
         writeArchive("pic.bmp", bytes);
-        SDL_Surface *s = loadGFX("pic", 1, 255, 0, 255);
+        Surface *s = loadGFX("pic", 1, 255, 0, 255);
         EXPECT_EQ(s->w, 8) << c.bits;
         EXPECT_TRUE(keyed(s)) << c.bits;
+        // every pixel is the key, so nothing of the picture is drawn
+        EXPECT_EQ(getPixel(s, 7, 7), s->colorkey) << c.bits;
         freeSurface(s);
     }
 }

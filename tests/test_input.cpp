@@ -1,70 +1,73 @@
 // Input polling fed with made-up events through a replaced event source.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
 #include "app/fps.h"
+#include "gfx/surface.h"
 #include "gfx/video.h"
 #include "input/events.h"
 #include "input/input.h"
+#include "platform/platform.h"
 
 namespace {
 
-std::deque<SDL_Event> queue;
+std::deque<InputEvent> queue;
 
-int pollQueue(SDL_Event *event) {
+int pollQueue(InputEvent *event) {
     if (queue.empty()) return 0;
     *event = queue.front();
     queue.pop_front();
     return 1;
 }
 
-SDL_Event key(Uint8 type, int sym, int mod = KMOD_NONE) {
-    SDL_Event e = {};
+InputEvent key(int type, int sym, int mod = KEYMOD_NONE) {
+    InputEvent e = {};
     e.type = type;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    e.key.keysym.mod = static_cast<SDLMod>(mod);
+    e.key = sym;
+    e.mod = mod;
     return e;
 }
-SDL_Event keyDown(int sym, int mod = KMOD_NONE) { return key(SDL_KEYDOWN, sym, mod); }
-SDL_Event keyUp(int sym) { return key(SDL_KEYUP, sym); }
+InputEvent keyDown(int sym, int mod = KEYMOD_NONE) { return key(EVENT_KEY_DOWN, sym, mod); }
+InputEvent keyUp(int sym) { return key(EVENT_KEY_UP, sym); }
 
-SDL_Event axis(int which, int value) {
-    SDL_Event e = {};
-    e.type = SDL_JOYAXISMOTION;
-    e.jaxis.axis = static_cast<Uint8>(which);
-    e.jaxis.value = static_cast<Sint16>(value);
-    return e;
-}
-
-SDL_Event hat(int value) {
-    SDL_Event e = {};
-    e.type = SDL_JOYHATMOTION;
-    e.jhat.value = static_cast<Uint8>(value);
+InputEvent axis(int which, int value) {
+    InputEvent e = {};
+    e.type = EVENT_PAD_AXIS;
+    e.axis = which;
+    e.value = value;
     return e;
 }
 
-SDL_Event padButton(Uint8 type, int button) {
-    SDL_Event e = {};
+InputEvent hat(int value) {
+    InputEvent e = {};
+    e.type = EVENT_PAD_HAT;
+    e.value = value;
+    return e;
+}
+
+InputEvent padButton(int type, int button) {
+    InputEvent e = {};
     e.type = type;
-    e.jbutton.button = static_cast<Uint8>(button);
+    e.button = button;
     return e;
 }
-SDL_Event padDown(int button) { return padButton(SDL_JOYBUTTONDOWN, button); }
-SDL_Event padUp(int button) { return padButton(SDL_JOYBUTTONUP, button); }
+InputEvent padDown(int button) { return padButton(EVENT_PAD_DOWN, button); }
+InputEvent padUp(int button) { return padButton(EVENT_PAD_UP, button); }
 
-SDL_Event click(int x, int y) {
-    SDL_Event e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
+const int LEFT_MOUSE_BUTTON = 1;
+
+InputEvent click(int x, int y) {
+    InputEvent e = {};
+    e.type = EVENT_MOUSE_DOWN;
+    e.button = LEFT_MOUSE_BUTTON;
+    e.x = x;
+    e.y = y;
     return e;
 }
 
-void poll(const std::vector<SDL_Event> &events) {
+void poll(const std::vector<InputEvent> &events) {
     queue.assign(events.begin(), events.end());
     checkInput();
 }
@@ -92,7 +95,7 @@ struct EventCase {
     const char *what;
     int *binding;  // optional binding changed for this case
     int bindTo;
-    std::vector<SDL_Event> events;
+    std::vector<InputEvent> events;
     int held;
     int typed;
     int source;  // expected keyType, or ANY
@@ -114,21 +117,21 @@ TEST_P(InputEvents, FoldIntoHeldAndTypedBits) {
 }
 
 const EventCase eventCases[] = {
-    {"up replaces a held down", nullptr, 0, {keyDown(SDLK_DOWN), keyDown(SDLK_UP)}, INPUT_UP, 0, ANY},
+    {"up replaces a held down", nullptr, 0, {keyDown(KEY_DOWN), keyDown(KEY_UP)}, INPUT_UP, 0, ANY},
     {"the replaced down still types on release", nullptr, 0,
-     {keyDown(SDLK_DOWN), keyDown(SDLK_UP), keyUp(SDLK_DOWN)}, INPUT_UP, INPUT_DOWN, ANY},
-    {"right replaces left", nullptr, 0, {keyDown(SDLK_LEFT), keyDown(SDLK_RIGHT)}, INPUT_RIGHT, 0, ANY},
-    {"a key on a direction and jump sets both", &JUMP_KEY, SDLK_UP, {keyDown(SDLK_UP)},
+     {keyDown(KEY_DOWN), keyDown(KEY_UP), keyUp(KEY_DOWN)}, INPUT_UP, INPUT_DOWN, ANY},
+    {"right replaces left", nullptr, 0, {keyDown(KEY_LEFT), keyDown(KEY_RIGHT)}, INPUT_RIGHT, 0, ANY},
+    {"a key on a direction and jump sets both", &JUMP_KEY, KEY_UP, {keyDown(KEY_UP)},
      INPUT_UP | INPUT_JUMP, 0, ANY},
-    {"jump key typed on release", nullptr, 0, {keyDown(SDLK_LCTRL), keyUp(SDLK_LCTRL)}, 0,
+    {"jump key typed on release", nullptr, 0, {keyDown(KEY_LCTRL), keyUp(KEY_LCTRL)}, 0,
      INPUT_JUMP, ANY},
-    {"s never holds, types select", nullptr, 0, {keyDown(SDLK_s), keyUp(SDLK_s)}, 0, INPUT_SELECT, ANY},
-    {"d types its code", nullptr, 0, {keyUp(SDLK_d)}, 0, INPUT_KEY_D, ANY},
-    {"l types its code", nullptr, 0, {keyUp(SDLK_l)}, 0, INPUT_KEY_L, ANY},
-    {"r types its code", nullptr, 0, {keyUp(SDLK_r)}, 0, INPUT_KEY_R, ANY},
-    {"c types its code", nullptr, 0, {keyUp(SDLK_c)}, 0, INPUT_KEY_C, ANY},
-    {"a bound key wins over its letter", &PAUSE_KEY, SDLK_d, {keyUp(SDLK_d)}, 0, INPUT_PAUSE, ANY},
-    {"the last release of a poll wins", nullptr, 0, {keyUp(SDLK_d), keyUp(SDLK_c)}, 0, INPUT_KEY_C, ANY},
+    {"s never holds, types select", nullptr, 0, {keyDown(KEY_s), keyUp(KEY_s)}, 0, INPUT_SELECT, ANY},
+    {"d types its code", nullptr, 0, {keyUp(KEY_d)}, 0, INPUT_KEY_D, ANY},
+    {"l types its code", nullptr, 0, {keyUp(KEY_l)}, 0, INPUT_KEY_L, ANY},
+    {"r types its code", nullptr, 0, {keyUp(KEY_r)}, 0, INPUT_KEY_R, ANY},
+    {"c types its code", nullptr, 0, {keyUp(KEY_c)}, 0, INPUT_KEY_C, ANY},
+    {"a bound key wins over its letter", &PAUSE_KEY, KEY_d, {keyUp(KEY_d)}, 0, INPUT_PAUSE, ANY},
+    {"the last release of a poll wins", nullptr, 0, {keyUp(KEY_d), keyUp(KEY_c)}, 0, INPUT_KEY_C, ANY},
     {"stick past the dead zone", nullptr, 0, {axis(1, 31001)}, INPUT_DOWN, 0, 2},
     {"stick left", nullptr, 0, {axis(0, -32768)}, INPUT_LEFT, 0, 2},
     {"stick at 31000 is centre", nullptr, 0, {axis(1, -32000), axis(1, 31000)}, 0, INPUT_UP, 2},
@@ -140,23 +143,23 @@ const EventCase eventCases[] = {
      INPUT_UP | INPUT_JUMP, 0, 2},
     {"and centring it releases the jump too", &JUMP_BUTTON, -1, {axis(1, -32000), axis(1, 0)}, 0,
      INPUT_JUMP, 2},
-    {"hat up and left together", nullptr, 0, {hat(SDL_HAT_LEFTUP)}, INPUT_UP | INPUT_LEFT, 0, 2},
-    {"centred hat releases both", nullptr, 0, {hat(SDL_HAT_LEFTUP), hat(SDL_HAT_CENTERED)}, 0,
+    {"hat up and left together", nullptr, 0, {hat(HAT_LEFT | HAT_UP)}, INPUT_UP | INPUT_LEFT, 0, 2},
+    {"centred hat releases both", nullptr, 0, {hat(HAT_LEFT | HAT_UP), hat(HAT_CENTERED)}, 0,
      INPUT_LEFT, 2},
-    {"an unbound hat direction matches nothing", &UP_BUTTON, -1, {hat(SDL_HAT_UP)}, 0, 0, 0},
+    {"an unbound hat direction matches nothing", &UP_BUTTON, -1, {hat(HAT_UP)}, 0, 0, 0},
     {"pad button 4 is down", nullptr, 0, {padDown(4)}, INPUT_DOWN, 0, 1},
     {"pad direction does not push out its opposite", nullptr, 0, {padDown(4), padDown(1)},
      INPUT_DOWN | INPUT_UP, 0, 1},
     {"pad direction release", nullptr, 0, {padDown(8), padUp(8)}, 0, INPUT_LEFT, 0},
     {"pad select typed on release", nullptr, 0, {padDown(6), padUp(6)}, 0, INPUT_SELECT, ANY},
-    {"unbound keys match nothing", &START_KEY, -1, {keyDown(SDLK_RETURN)}, 0, 0, ANY},
+    {"unbound keys match nothing", &START_KEY, -1, {keyDown(KEY_RETURN)}, 0, 0, ANY},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, InputEvents, ::testing::ValuesIn(eventCases));
 
 TEST_F(Input, KeysAndButtonsRememberWhatWasPressedLast) {
-    poll({keyDown(SDLK_q)});
-    EXPECT_EQ(lastKeySym, SDLK_q);
+    poll({keyDown(KEY_q)});
+    EXPECT_EQ(lastKeySym, KEY_q);
     EXPECT_EQ(lastJButton, -1);
     poll({padDown(9)});
     EXPECT_EQ(lastKeySym, 0);
@@ -166,8 +169,8 @@ TEST_F(Input, KeysAndButtonsRememberWhatWasPressedLast) {
 }
 
 TEST_F(Input, QuitRequestSetsDone) {
-    SDL_Event quit = {};
-    quit.type = SDL_QUIT;
+    InputEvent quit = {};
+    quit.type = EVENT_QUIT;
     poll({quit});
     EXPECT_EQ(done, 1);
 }
@@ -182,30 +185,31 @@ class LevelSkip : public Input, public ::testing::WithParamInterface<SkipCase> {
 
 TEST_P(LevelSkip, NeedsTheCheatAndACapitalX) {
     skipX = GetParam().cheat;
-    poll({keyDown(SDLK_x, GetParam().mod)});
+    poll({keyDown(KEY_x, GetParam().mod)});
     EXPECT_EQ(skipLevel, GetParam().skips);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelSkip,
-                         ::testing::Values(SkipCase{KMOD_LSHIFT, 1, 1}, SkipCase{KMOD_RSHIFT, 1, 1},
-                                           SkipCase{KMOD_CAPS, 1, 1},
-                                           SkipCase{KMOD_CAPS | KMOD_LSHIFT, 1, 0},
-                                           SkipCase{KMOD_NONE, 1, 0},
-                                           SkipCase{KMOD_LSHIFT, 0, 0}));
+                         ::testing::Values(SkipCase{KEYMOD_LSHIFT, 1, 1},
+                                           SkipCase{KEYMOD_RSHIFT, 1, 1},
+                                           SkipCase{KEYMOD_CAPS, 1, 1},
+                                           SkipCase{KEYMOD_CAPS | KEYMOD_LSHIFT, 1, 0},
+                                           SkipCase{KEYMOD_NONE, 1, 0},
+                                           SkipCase{KEYMOD_LSHIFT, 0, 0}));
 
 TEST_F(Input, ClicksOnDoubledOutputAreHalved) {
     poll({click(400, 300)});
-    EXPECT_EQ(lastMouse, SDL_BUTTON_LEFT + 1);
+    EXPECT_EQ(lastMouse, LEFT_MOUSE_BUTTON + 1);
     EXPECT_EQ(lastmx, 400);
     EXPECT_EQ(lastmy, 300);
-    SDL_Surface *doubled = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, 0, 0, 0, 0);
+    Surface *doubled = createSurface(640, 480, &FORMAT_RGB565);
     ASSERT_NE(doubled, nullptr);
     fscreen = doubled;
     poll({click(400, 300)});
     EXPECT_EQ(lastmx, 200);
     EXPECT_EQ(lastmy, 150);
     fscreen = nullptr;
-    SDL_FreeSurface(doubled);
+    freeSurface(doubled);
 }
 
 struct LineCase {
@@ -252,7 +256,7 @@ TEST_F(Input, KeyCaptureRefusesBoundKeysAndEndsAfterSeven) {
     for (int *slot : slots) *slot = -1;
     cfgStep = 0;
     cfgStatus = 1;
-    const int offered[] = {SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g};
+    const int offered[] = {KEY_a, KEY_b, KEY_c, KEY_d, KEY_e, KEY_f, KEY_g};
     for (int step = 0; step < 7; step++) {
         if (step > 0) {
             // the key of the step before is refused, the countdown goes on
@@ -279,11 +283,11 @@ TEST_F(Input, KeyCaptureRestartsTheCountdownAtTheFrameRate) {
     cfgStep = 0;
     cfgStatus = 1;
     set50HZMode = 1;
-    lastKeySym = SDLK_z;
+    lastKeySym = KEY_z;
     configKey(&START_KEY);
     EXPECT_EQ(key_timeout, 500);
     set50HZMode = 0;
-    lastKeySym = SDLK_y;
+    lastKeySym = KEY_y;
     configKey(&LEFT_KEY);
     EXPECT_EQ(key_timeout, 600);
     lastKeySym = 0;
@@ -319,7 +323,7 @@ TEST_F(Input, ButtonCaptureTakesThreeFreeButtons) {
 TEST_F(Input, WaitKeyUpForgetsAllInput) {
     lastKey = INPUT_LEFT | INPUT_JUMP;
     lastKeyTyped = INPUT_START;
-    lastKeySym = SDLK_a;
+    lastKeySym = KEY_a;
     lastJButton = 2;
     waitKeyUp();
     EXPECT_EQ(lastKey, 0);

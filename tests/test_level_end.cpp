@@ -1,8 +1,6 @@
 // The bonus count after a finished level and the game-over screen, run on a small empty level
 // with made-up input: the bonus numbers and when they are added, the one extra life with its
 // fanfare, the lines on the screen, and the cause of death blinking under "GAME OVER!".
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +12,7 @@
 #include "app/fps.h"
 #include "app/shell.h"
 #include "flow/levelend.h"
-#include "flow/play.h"
+#include "flow/screen_kit.h"
 #include "gfx/archive.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
@@ -23,6 +21,7 @@
 #include "hiscore/hiscores.h"
 #include "input/events.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "sound/sfx.h"
 #include "world/level.h"
 #include "world/state.h"
@@ -33,19 +32,21 @@ namespace {
 enum Key { RETURN = 13, ESC = 27, RIGHT = 275, LEFT = 276, CTRL = 306 };
 enum { FIRST_COUNT = 192, LAST_COUNT = 551 };
 
-SDL_Event keyEvent(Uint8 type, int sym) {
-    SDL_Event e = {};
+const int LEFT_MOUSE_BUTTON = 1;
+
+InputEvent keyEvent(int type, int sym) {
+    InputEvent e = {};
     e.type = type;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    e.key = sym;
     return e;
 }
 
-SDL_Event click(int x, int y) {
-    SDL_Event e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
+InputEvent click(int x, int y) {
+    InputEvent e = {};
+    e.type = EVENT_MOUSE_DOWN;
+    e.button = LEFT_MOUSE_BUTTON;
+    e.x = x;
+    e.y = y;
     return e;
 }
 
@@ -53,12 +54,12 @@ SDL_Event click(int x, int y) {
 // then hands over the events of the poll.
 using Watcher = void (*)(int poll);
 Watcher watcher = nullptr;
-std::vector<std::vector<SDL_Event>> feed;
+std::vector<std::vector<InputEvent>> feed;
 int pollsRead = 0;
 size_t eventInPoll = 0;
 bool pollOpen = false;
 
-int scriptedEvents(SDL_Event *event) {
+int scriptedEvents(InputEvent *event) {
     if (!pollOpen) {
         pollOpen = true;
         if (watcher) watcher(pollsRead);
@@ -104,11 +105,14 @@ int sampleLength(const char *name) {
     int32_t size = 0;
     unsigned char *data = loadQPKFile(QPK_SOUND, name, "wav", &size);
     if (!data) return -1;
-    Mix_Chunk *chunk = Mix_LoadWAV_RW(SDL_RWFromMem(data, size), 1);
+    Sample *sample = loadSample(data, size);
     std::free(data);
-    if (!chunk) return -1;
-    int length = static_cast<int>(chunk->alen);
-    Mix_FreeChunk(chunk);
+    if (!sample) return -1;
+    // the device is paused: the sample stays on its channel to be measured
+    int channel = playSample(sample);
+    int length = channel < 0 ? -1 : playingSampleBytes(channel);
+    haltSamples();
+    freeSample(sample);
     return length;
 }
 
@@ -117,7 +121,7 @@ int tadaLength = 0;
 // the audio device is paused, so every effect started stays on its channel
 bool tadaPlays() {
     for (int ch = 0; ch < 16; ch++)
-        if (Mix_Playing(ch) && static_cast<int>(Mix_GetChunk(ch)->alen) == tadaLength) return true;
+        if (playingSampleBytes(ch) == tadaLength) return true;
     return false;
 }
 
@@ -125,7 +129,7 @@ class LevelEnd : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         ASSERT_NO_FATAL_FAILURE(openTestScreen(SCREEN_AND_SOUND));
-        SDL_PauseAudio(1);
+        pauseAudio(1);
         loadSFX();
         tadaLength = sampleLength("tada");
         ASSERT_GT(tadaLength, 0);
@@ -159,11 +163,11 @@ class LevelEnd : public ::testing::Test {
         pollsRead = 0;
         eventInPoll = 0;
         pollOpen = false;
-        Mix_HaltChannel(-1);
+        haltSamples();
     }
     void TearDown() override {
         stopTune();
-        Mix_HaltChannel(-1);
+        haltSamples();
         setEventSource(nullptr);
         setFastPacing(0);
         freeLevel();
@@ -195,18 +199,18 @@ void watchBonus(int poll) {
 }
 
 // every key and the mouse, pressed and let go all through the count; right held at the end
-std::vector<std::vector<SDL_Event>> busyPlayer() {
+std::vector<std::vector<InputEvent>> busyPlayer() {
     const int keys[] = {RETURN, CTRL, ESC, RIGHT, LEFT};
-    std::vector<std::vector<SDL_Event>> polls;
+    std::vector<std::vector<InputEvent>> polls;
     for (int p = 0; p < 360; p++) {
         int key = keys[(p / 2) % 5];
         if (p % 2 == 0)
-            polls.push_back({keyEvent(SDL_KEYDOWN, key)});
+            polls.push_back({keyEvent(EVENT_KEY_DOWN, key)});
         else
-            polls.push_back({keyEvent(SDL_KEYUP, key)});
+            polls.push_back({keyEvent(EVENT_KEY_UP, key)});
         if (p % 50 == 7) polls.back().push_back(click(40, 40));
     }
-    polls.back() = {keyEvent(SDL_KEYUP, RETURN), keyEvent(SDL_KEYDOWN, RIGHT)};
+    polls.back() = {keyEvent(EVENT_KEY_UP, RETURN), keyEvent(EVENT_KEY_DOWN, RIGHT)};
     return polls;
 }
 
@@ -292,8 +296,8 @@ TEST_P(GameOverBlink, TheCauseOfDeathBlinksWithTheCounterAfterEachFrame) {
     hero.timer = 0;
     watcher = watchGameOver;
     // start ends "GAME OVER!", left answers "CONTINUE?" with yes
-    feed = {{}, {keyEvent(SDL_KEYDOWN, RETURN)}, {keyEvent(SDL_KEYUP, RETURN)},
-            {}, {keyEvent(SDL_KEYDOWN, LEFT)},   {keyEvent(SDL_KEYUP, LEFT)}};
+    feed = {{}, {keyEvent(EVENT_KEY_DOWN, RETURN)}, {keyEvent(EVENT_KEY_UP, RETURN)},
+            {}, {keyEvent(EVENT_KEY_DOWN, LEFT)},   {keyEvent(EVENT_KEY_UP, LEFT)}};
     int counter = GetParam().counter;
     EXPECT_EQ(gameOver(&hero, &counter), 1);
     EXPECT_EQ(causeShown, GetParam().shown);

@@ -2,8 +2,6 @@
 // count and the savegame after a finished level, game over with the name entry and the continue
 // question, a quit that skips the hiscores, continuing a saved game in a later run, and the
 // ending after the last level.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <set>
 
 #include "flow/savegame.h"
+#include "gfx/bmp.h"
 #include "hiscore/hiscores.h"
 #include "input/config.h"
 #include "input/folders.h"
@@ -109,19 +108,17 @@ Inputs throughTheTitle() {
 // the rows in which two screenshots differ
 std::set<int> differingRows(const std::string &a, const std::string &b) {
     std::set<int> rows;
-    SDL_Surface *sa = SDL_LoadBMP(a.c_str());
-    SDL_Surface *sb = SDL_LoadBMP(b.c_str());
-    if (!sa || !sb || sa->w != sb->w || sa->h != sb->h || sa->pitch != sb->pitch) {
+    Bitmap sa, sb;
+    const char *why = nullptr;
+    if (loadBmpFile(a.c_str(), &sa, &why) != 0 || loadBmpFile(b.c_str(), &sb, &why) != 0 ||
+        sa.w != sb.w || sa.h != sb.h || sa.bitsPerPixel != sb.bitsPerPixel) {
         rows.insert(-1);
     } else {
-        int bytes = sa->w * sa->format->BytesPerPixel;
-        for (int y = 0; y < sa->h; y++)
-            if (std::memcmp(static_cast<char *>(sa->pixels) + y * sa->pitch,
-                            static_cast<char *>(sb->pixels) + y * sb->pitch, bytes) != 0)
+        for (int y = 0; y < sa.h; y++)
+            if (!std::equal(sa.rgb.begin() + y * sa.w, sa.rgb.begin() + (y + 1) * sa.w,
+                            sb.rgb.begin() + y * sb.w))
                 rows.insert(y);
     }
-    if (sa) SDL_FreeSurface(sa);
-    if (sb) SDL_FreeSurface(sb);
     return rows;
 }
 

@@ -1,7 +1,6 @@
 // The whole-level pictures of make preview: a tiny level made here, drawn by levelshot with the
 // game's own tile sheet and backdrop, must show every tile where the level puts it, over the
 // backdrop, with the start, the door and a lift (and the rows it rides) framed.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/bmp.h"
 #include "gfx/png.h"
 
 namespace {
@@ -20,21 +20,12 @@ const char *const BACK = GLUMP_BUILD_DIR "/stage/gfx/back.bmp";
 const uint32_t MAGENTA = 0xFF00FF, START_GREEN = 0x30FF30, DOOR_YELLOW = 0xFFE020, LIFT_WHITE = 0xFFFFFF;
 
 bool readBmp(const char *path, Picture &pic) {
-    SDL_Surface *bmp = SDL_LoadBMP(path);
-    if (!bmp) return false;
-    pic.w = bmp->w;
-    pic.h = bmp->h;
-    SDL_LockSurface(bmp);
-    for (int y = 0; y < bmp->h; y++) {
-        const Uint8 *row = static_cast<const Uint8 *>(bmp->pixels) + y * bmp->pitch;
-        for (int x = 0; x < bmp->w; x++) {
-            Uint8 r, g, b;
-            SDL_GetRGB(row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16, bmp->format, &r, &g, &b);
-            pic.px.push_back(static_cast<uint32_t>(r << 16 | g << 8 | b));
-        }
-    }
-    SDL_UnlockSurface(bmp);
-    SDL_FreeSurface(bmp);
+    Bitmap bmp;
+    const char *why = "";
+    if (loadBmpFile(path, &bmp, &why) != 0 || bmp.bitsPerPixel != 24) return false;
+    pic.w = bmp.w;
+    pic.h = bmp.h;
+    pic.px = bmp.rgb;
     return true;
 }
 

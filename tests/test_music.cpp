@@ -1,6 +1,4 @@
 // The module player, driven buffer by buffer through its hook with a tiny module made here.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <libmodplug/modplug.h>
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "gfx/archive.h"
+#include "platform/platform.h"
 #include "qpk_fixture.h"
 #include "sound/music.h"
 
@@ -78,7 +77,7 @@ protected:
         module = MP_LoadMusic(bytes.data(), static_cast<int>(bytes.size()), loops);
         ASSERT_NE(module, nullptr);
     }
-    void render() { MP_HookMusic(Mix_GetMusicHookData(), stream, BUFFER_BYTES); }
+    void render() { MP_HookMusic(musicHookData(), stream, BUFFER_BYTES); }
     // Buffers one play of the tune takes when read straight from libmodplug, counting the short
     // read that reports its end (libmodplug pads the buffer in which a tune runs out).
     int buffersPerPlay() {
@@ -130,7 +129,7 @@ TEST_F(MusicHook, ZeroVolumeFadeInStartsNothing) {
     MP_VolumeMusic(0);
     MP_FadeInMusic(module, -1, 300);
     EXPECT_EQ(MP_PlayingMusic(), 0);
-    EXPECT_EQ(Mix_GetMusicHookData(), nullptr);
+    EXPECT_EQ(musicHookData(), nullptr);
 }
 
 struct LoopCase {
@@ -145,10 +144,10 @@ TEST_P(MusicLoops, PlaysAsOftenAsAskedThenUnhooks) {
     int perPlay = buffersPerPlay();
     ASSERT_GT(perPlay, 1);
     MP_PlayMusic(module, GetParam().loops);
-    ASSERT_EQ(Mix_GetMusicHookData(), module);
+    ASSERT_EQ(musicHookData(), module);
     EXPECT_EQ(buffersUntilEnd(1000), GetParam().plays * perPlay);
     EXPECT_EQ(MP_PlayingMusic(), 0);
-    EXPECT_EQ(Mix_GetMusicHookData(), nullptr);
+    EXPECT_EQ(musicHookData(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, MusicLoops,
@@ -160,7 +159,7 @@ TEST_F(MusicHook, LoopsForeverWithMinusOne) {
     MP_PlayMusic(module, -1);
     EXPECT_EQ(buffersUntilEnd(plays20), plays20);
     EXPECT_EQ(MP_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_GetMusicHookData(), module);
+    EXPECT_EQ(musicHookData(), module);
 }
 
 TEST_F(MusicHook, FadeOutEndsTheMusicAndLeavesTheLevelAtZero) {
@@ -170,7 +169,7 @@ TEST_F(MusicHook, FadeOutEndsTheMusicAndLeavesTheLevelAtZero) {
     EXPECT_EQ(mp_fade, 127);
     EXPECT_EQ(buffersUntilEnd(1000), 127);
     EXPECT_EQ(mp_fade, 0);
-    EXPECT_EQ(Mix_GetMusicHookData(), nullptr);
+    EXPECT_EQ(musicHookData(), nullptr);
 
     // until the volume is set again, a started tune ends at its first buffer
     MP_PlayMusic(module, -1);
@@ -200,7 +199,7 @@ TEST_F(MusicHook, BufferPlaysOnceAndIsReleasedByThePlayer) {
     EXPECT_EQ(mp_volume, 100);
     EXPECT_EQ(mp_fade, 100);
     EXPECT_EQ(buffersUntilEnd(1000), perPlay);
-    EXPECT_EQ(Mix_GetMusicHookData(), nullptr);
+    EXPECT_EQ(musicHookData(), nullptr);
 
     // bytes that are no module start nothing
     std::vector<unsigned char> junk(3000, 0x55);
@@ -261,8 +260,8 @@ TEST_F(MusicArchive, LoadsTunesByIndexAndRefusesMissingOrBrokenOnes) {
 
 // The whole path: the mixer's own audio thread calls the hook until the tune ends.
 TEST(MusicDevice, PlaysAModuleToItsEndThroughTheMixer) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(MP_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+    ASSERT_EQ(startAudio(), 0) << platformError();
+    ASSERT_EQ(MP_OpenAudio(22050, 2, 1024, 8), 0) << platformError();
     std::vector<unsigned char> tune = makeModule(1);
     MusicModule *module = MP_LoadMusic(tune.data(), static_cast<int>(tune.size()), 0);
     ASSERT_NE(module, nullptr);
@@ -270,11 +269,11 @@ TEST(MusicDevice, PlaysAModuleToItsEndThroughTheMixer) {
     MP_VolumeMusic(128);
     MP_PlayMusic(module, 0);
     // generous: the tune lasts a tenth of a second
-    for (int waited = 0; MP_PlayingMusic() && waited < 10000; waited += 10) SDL_Delay(10);
+    for (int waited = 0; MP_PlayingMusic() && waited < 10000; waited += 10) platformDelay(10);
     EXPECT_EQ(MP_PlayingMusic(), 0);
-    Mix_CloseAudio();
+    MP_CloseAudio();
     MP_FreeMusic(module);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    stopPlatform();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The name entry after a game, fed with made-up key presses: spelling with up and down, moving
 // with left and right, the repeat delay of a held control, who qualifies, and the row it writes
 // into hiscores.dat.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,16 +13,17 @@
 #include "screen_fixture.h"
 #include "app/fps.h"
 #include "app/shell.h"
+#include "flow/name_entry.h"
 #include "gfx/archive.h"
 #include "gfx/font.h"
 #include "gfx/tileset.h"
 #include "gfx/video.h"
-#include "hiscore/entry.h"
 #include "hiscore/hiscores.h"
 #include "input/config.h"
 #include "input/events.h"
 #include "input/folders.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "qpk_fixture.h"
 #include "world/level.h"
 #include "world/state.h"
@@ -33,25 +33,25 @@ namespace {
 
 enum Key { RETURN = 13, ESC = 27, UP = 273, DOWN = 274, RIGHT = 275, LEFT = 276, CTRL = 306 };
 
-SDL_Event keyEvent(Uint8 type, int sym) {
-    SDL_Event e = {};
+InputEvent keyEvent(int type, int sym) {
+    InputEvent e = {};
     e.type = type;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    e.key.keysym.mod = KMOD_NONE;
+    e.key = sym;
+    e.mod = KEYMOD_NONE;
     return e;
 }
 
-using Poll = std::vector<SDL_Event>;
+using Poll = std::vector<InputEvent>;
 
 // What the player does, one input poll after another.
 struct Script {
     std::vector<Poll> polls;
     Script &press(int key) {
-        polls.push_back({keyEvent(SDL_KEYDOWN, key)});
+        polls.push_back({keyEvent(EVENT_KEY_DOWN, key)});
         return *this;
     }
     Script &release(int key) {
-        polls.push_back({keyEvent(SDL_KEYUP, key)});
+        polls.push_back({keyEvent(EVENT_KEY_UP, key)});
         return *this;
     }
     Script &idle(int n) {
@@ -78,7 +78,7 @@ long framesDone = 0;           // frames paced by the test clock
 std::vector<long> pollFrames;  // the frame each poll was made in
 std::vector<bool> fileAtPoll;  // whether hiscores.dat existed when each poll began
 
-int scriptedEvents(SDL_Event *event) {
+int scriptedEvents(InputEvent *event) {
     if (!pollOpen) {
         pollOpen = true;
         pollFrames.push_back(framesDone);
@@ -169,8 +169,8 @@ class NameEntry : public ::testing::Test {
     int enter(const Script &s) {
         feed = s.polls;
         feed.resize(GIVE_UP);
-        feed.push_back({keyEvent(SDL_KEYDOWN, RETURN)});
-        feed.push_back({keyEvent(SDL_KEYUP, RETURN)});
+        feed.push_back({keyEvent(EVENT_KEY_DOWN, RETURN)});
+        feed.push_back({keyEvent(EVENT_KEY_UP, RETURN)});
         int rank = checkHiscore(&hero);
         EXPECT_LT(pollsRead, GIVE_UP) << "the entry had to be ended by force";
         return rank;
@@ -246,7 +246,7 @@ TEST_F(NameEntry, ConfirmingTheEighthLetterSavesAtOnce) {
 
 TEST_F(NameEntry, WithStartHeldTheEighthLetterIsSavedWhenStartIsLetGo) {
     Script s = eightBs();
-    s.polls.push_back({keyEvent(SDL_KEYDOWN, RETURN), keyEvent(SDL_KEYDOWN, RIGHT)});
+    s.polls.push_back({keyEvent(EVENT_KEY_DOWN, RETURN), keyEvent(EVENT_KEY_DOWN, RIGHT)});
     s.idle(3).release(RETURN);
     int rank = enter(s);
     EXPECT_EQ(pollsRead, s.polls.size());

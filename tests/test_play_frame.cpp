@@ -4,7 +4,6 @@
 // asked for. Air in and out of water, the splash, drowning, starving and the wait after it,
 // the tune of every level and of the title, and the sounds of the pause menu and the quit
 // question.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "app/shell.h"
 #include "flow/play.h"
+#include "flow/screen_kit.h"
 #include "gfx/video.h"
 #include "input/events.h"
 #include "qpk_fixture.h"
@@ -78,14 +78,13 @@ Seen seeNow() {
                 h->x,  h->y,  airLeft, timeLeft, messageString};
 }
 
-int scriptedEvents(SDL_Event *e) {
+int scriptedEvents(InputEvent *e) {
     Session &s = session;
     if (s.next < s.keys.size() && s.keys[s.next].poll == s.poll) {
         const KeyEvent &k = s.keys[s.next++];
-        *e = SDL_Event{};
-        e->type = k.down ? SDL_KEYDOWN : SDL_KEYUP;
-        e->key.state = k.down ? SDL_PRESSED : SDL_RELEASED;
-        e->key.keysym.sym = static_cast<SDLKey>(k.sym);
+        *e = InputEvent{};
+        e->type = k.down ? EVENT_KEY_DOWN : EVENT_KEY_UP;
+        e->key = k.sym;
         return 1;
     }
     // the poll ends here

@@ -2,7 +2,6 @@
 // corners and T-junctions, neighbourhoods where only one pair of opposite neighbours differs,
 // colours that differ in one bit or one byte only, and the borders of the picture, where a
 // missing neighbour is the centre pixel itself. Only the public scaler is used.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "gfx/scalers.h"
+#include "gfx/surface.h"
 #include "gfx/video.h"
 
 namespace {
@@ -20,19 +20,18 @@ enum { W = 320, H = 240 };
 
 struct Depth {
     const char *name;
-    int bits;
-    Uint32 rmask, gmask, bmask;
+    const PixelFormat *format;
     // the pixel values of the letters used in the pictures below: '.' is black, so that a
     // border read as black would show; x and w differ from X in a single bit (16-bit) or a
     // single byte (3-byte) only
-    std::map<char, Uint32> colour;
+    std::map<char, uint32_t> colour;
 };
 
 const Depth DEPTHS[] = {
-    {"16-bit", 16, 0xF800, 0x07E0, 0x001F,
+    {"16-bit", &FORMAT_RGB565,
      {{'.', 0x0000}, {'X', 0x8410}, {'x', 0x8411}, {'w', 0x8430}, {'Y', 0xF800}, {'Z', 0x07E0},
       {'V', 0x001F}}},
-    {"3-byte", 24, 0xFF0000, 0x00FF00, 0x0000FF,
+    {"3-byte", &FORMAT_RGB888,
      {{'.', 0x000000}, {'X', 0x102030}, {'x', 0x112030}, {'w', 0x102031}, {'Y', 0xFF0000},
       {'Z', 0x00FF00}, {'V', 0x0000FF}}},
 };
@@ -43,36 +42,35 @@ protected:
 
     void SetUp() override {
         const Depth &d = GetParam();
-        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, d.bits, d.rmask, d.gmask, d.bmask, 0);
-        fscreen =
-            SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * W, 2 * H, d.bits, d.rmask, d.gmask, d.bmask, 0);
+        screen = createSurface(W, H, d.format);
+        fscreen = createSurface(2 * W, 2 * H, d.format);
         ASSERT_NE(screen, nullptr);
         ASSERT_NE(fscreen, nullptr);
-        bytes = screen->format->BytesPerPixel;
-        ASSERT_EQ(bytes, d.bits / 8);
+        bytes = screen->format->bytesPerPixel;
+        ASSERT_EQ(bytes, d.format->bitsPerPixel / 8);
         fill('.');
     }
     void TearDown() override {
-        SDL_FreeSurface(screen);
-        SDL_FreeSurface(fscreen);
+        freeSurface(screen);
+        freeSurface(fscreen);
         screen = fscreen = nullptr;
     }
 
-    Uint32 colour(char c) const { return GetParam().colour.at(c); }
+    uint32_t colour(char c) const { return GetParam().colour.at(c); }
 
-    static Uint8 *at(SDL_Surface *s, int x, int y) {
-        return static_cast<Uint8 *>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    static uint8_t *at(Surface *s, int x, int y) {
+        return static_cast<uint8_t *>(s->pixels) + y * s->pitch + x * s->format->bytesPerPixel;
     }
-    void put(int x, int y, Uint32 v) {
-        Uint8 *p = at(screen, x, y);
+    void put(int x, int y, uint32_t v) {
+        uint8_t *p = at(screen, x, y);
         if (bytes == 2)
-            *reinterpret_cast<Uint16 *>(p) = static_cast<Uint16>(v);
+            *reinterpret_cast<uint16_t *>(p) = static_cast<uint16_t>(v);
         else
-            for (int k = 0; k < 3; k++) p[k] = static_cast<Uint8>(v >> (8 * k));
+            for (int k = 0; k < 3; k++) p[k] = static_cast<uint8_t>(v >> (8 * k));
     }
-    static Uint32 get(SDL_Surface *s, int x, int y) {
-        const Uint8 *p = at(s, x, y);
-        if (s->format->BytesPerPixel == 2) return *reinterpret_cast<const Uint16 *>(p);
+    static uint32_t get(Surface *s, int x, int y) {
+        const uint8_t *p = at(s, x, y);
+        if (s->format->bytesPerPixel == 2) return *reinterpret_cast<const uint16_t *>(p);
         return p[0] | (p[1] << 8) | (p[2] << 16);
     }
     void fill(char c) {
@@ -84,7 +82,7 @@ protected:
         std::string out;
         for (int dy = 0; dy < 2; dy++)
             for (int dx = 0; dx < 2; dx++) {
-                Uint32 v = get(fscreen, 2 * x + dx, 2 * y + dy);
+                uint32_t v = get(fscreen, 2 * x + dx, 2 * y + dy);
                 char letter = '?';
                 for (const auto &kv : GetParam().colour)
                     if (kv.second == v) letter = kv.first;
@@ -167,8 +165,8 @@ TEST_P(Scale2XEdges, TheBorderRepeatsTheCentre) {
 TEST_P(Scale2XEdges, EveryPixelFollowsTheRule) {
     const char letters[] = {'.', 'X', 'x', 'w'};
     uint32_t seed = 12345;
-    std::vector<Uint32> src(W * H);
-    for (Uint32 &v : src) {
+    std::vector<uint32_t> src(W * H);
+    for (uint32_t &v : src) {
         seed = seed * 1103515245u + 12345u;
         v = colour(letters[(seed >> 16) % 4]);
     }
@@ -179,10 +177,10 @@ TEST_P(Scale2XEdges, EveryPixelFollowsTheRule) {
     int wrong = 0;
     for (int y = 0; y < H; y++)
         for (int x = 0; x < W; x++) {
-            Uint32 e = p(x, y);
-            Uint32 b = y > 0 ? p(x, y - 1) : e, h = y < H - 1 ? p(x, y + 1) : e;
-            Uint32 d = x > 0 ? p(x - 1, y) : e, f = x < W - 1 ? p(x + 1, y) : e;
-            Uint32 want[4] = {e, e, e, e};
+            uint32_t e = p(x, y);
+            uint32_t b = y > 0 ? p(x, y - 1) : e, h = y < H - 1 ? p(x, y + 1) : e;
+            uint32_t d = x > 0 ? p(x - 1, y) : e, f = x < W - 1 ? p(x + 1, y) : e;
+            uint32_t want[4] = {e, e, e, e};
             if (b != h && d != f) {
                 want[0] = d == b ? d : e;
                 want[1] = b == f ? f : e;
@@ -190,7 +188,7 @@ TEST_P(Scale2XEdges, EveryPixelFollowsTheRule) {
                 want[3] = h == f ? f : e;
             }
             for (int k = 0; k < 4; k++) {
-                Uint32 got = get(fscreen, 2 * x + (k & 1), 2 * y + (k >> 1));
+                uint32_t got = get(fscreen, 2 * x + (k & 1), 2 * y + (k >> 1));
                 if (got != want[k] && wrong++ < 5)
                     ADD_FAILURE() << "source (" << x << ", " << y << ") corner " << k;
             }
@@ -200,7 +198,7 @@ TEST_P(Scale2XEdges, EveryPixelFollowsTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, Scale2XEdges, ::testing::ValuesIn(DEPTHS),
                          [](const ::testing::TestParamInfo<Depth> &i) {
-                             return std::string(i.param.bits == 16 ? "Bits16" : "Bytes3");
+                             return std::string(i.param.format->bitsPerPixel == 16 ? "Bits16" : "Bytes3");
                          });
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/scalers.h"
+#include "gfx/surface.h"
 #include "gfx/tileset.h"
 #include "gfx/video.h"
 #include "scaler_reference.h"
@@ -24,20 +24,19 @@ namespace {
 class Scalers : public ::testing::Test {
   protected:
     void SetUp() override {
-        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
-        fscreen = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, 0xF800, 0x07E0, 0x001F, 0);
-        SDL_FillRect(screen, nullptr, 0);
+        screen = createSurface(320, 240, &FORMAT_RGB565);
+        fscreen = createSurface(640, 480, &FORMAT_RGB565);
     }
     void TearDown() override {
-        SDL_FreeSurface(screen);
-        SDL_FreeSurface(fscreen);
+        freeSurface(screen);
+        freeSurface(fscreen);
         screen = fscreen = nullptr;
     }
-    static void put(int x, int y, Uint16 v) {
-        reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(screen->pixels) + y * screen->pitch)[x] = v;
+    static void put(int x, int y, uint16_t v) {
+        reinterpret_cast<uint16_t *>(static_cast<uint8_t *>(screen->pixels) + y * screen->pitch)[x] = v;
     }
-    static Uint16 out(int x, int y) {
-        return reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(fscreen->pixels) + y * fscreen->pitch)[x];
+    static uint16_t out(int x, int y) {
+        return reinterpret_cast<uint16_t *>(static_cast<uint8_t *>(fscreen->pixels) + y * fscreen->pitch)[x];
     }
 };
 
@@ -56,7 +55,7 @@ TEST_F(Scalers, PlainDoublingAndScanlines) {
 }
 
 TEST_F(Scalers, BilinearAveragesAndRepeatsTheLastColumnAndRow) {
-    SDL_FillRect(screen, nullptr, 0xFFFF);
+    fillSurface(screen, 0, 0, 320, 240, 0xFFFF);
     put(319, 239, 0x001F);
     Bilinear2();
     EXPECT_EQ(out(100, 100), 0xFFFF);  // a copied pixel keeps its colour
@@ -83,8 +82,8 @@ TEST_F(Scalers, Scale2XKeepsSinglePixelsAndSmoothsDiagonals) {
 
 TEST_F(Scalers, EveryMethodFillsTheWholeOutput) {
     for (int method = 0; method <= 5; method++) {
-        SDL_FillRect(fscreen, nullptr, 0x1234);
-        SDL_FillRect(screen, nullptr, 0xFFFF);
+        fillSurface(fscreen, 0, 0, 640, 480, 0x1234);
+        fillSurface(screen, 0, 0, 320, 240, 0xFFFF);
         runScaler(method);
         bool whole = true;
         for (int y = 0; y < 480; y += 7)
@@ -95,23 +94,27 @@ TEST_F(Scalers, EveryMethodFillsTheWholeOutput) {
 
 // ---- every scaler against its plain reference, byte for byte
 
-struct PixelFormat {
+// the game draws in 5-6-5 and 24 bits; the others prove the scalers read the channels from the
+// format instead of assuming one
+const PixelFormat FORMAT_RGB555 = {16, 2, 0x7C00, 0x03E0, 0x001F, 10, 5, 0, 3, 3, 3};
+const PixelFormat FORMAT_BGR565 = {16, 2, 0x001F, 0x07E0, 0xF800, 0, 5, 11, 3, 2, 3};
+
+struct NamedFormat {
     const char *name;
-    int depth;
-    Uint32 r, g, b;
+    const PixelFormat *format;
 };
 
-const PixelFormat FORMATS[] = {
-    {"5-6-5", 16, 0xF800, 0x07E0, 0x001F},
-    {"5-5-5", 16, 0x7C00, 0x03E0, 0x001F},
-    {"5-6-5 blue high", 16, 0x001F, 0x07E0, 0xF800},
-    {"24-bit", 24, 0xFF0000, 0x00FF00, 0x0000FF},
+const NamedFormat FORMATS[] = {
+    {"5-6-5", &FORMAT_RGB565},
+    {"5-5-5", &FORMAT_RGB555},
+    {"5-6-5 blue high", &FORMAT_BGR565},
+    {"24-bit", &FORMAT_RGB888},
 };
 
 struct ScalerCase {
     const char *name;
     void (*fast)();
-    void (*reference)(const SDL_Surface *, SDL_Surface *);
+    void (*reference)(const Surface *, Surface *);
 };
 
 const ScalerCase SCALERS[] = {
@@ -125,24 +128,22 @@ const ScalerCase SCALERS[] = {
 // A surface over a buffer of its own, so the pitch can be wider than the row (padding bytes
 // that no scaler may touch but the 3-byte plain doubling, which copies whole rows).
 struct Picture {
-    std::vector<Uint8> bytes;
-    SDL_Surface *surface = nullptr;
-    Picture(int w, int h, const PixelFormat &f, int extraPitch) {
-        int pitch = w * f.depth / 8 + extraPitch;
+    std::vector<uint8_t> bytes;
+    Surface record = {};
+    Surface *surface = &record;
+    Picture(int w, int h, const NamedFormat &f, int extraPitch) {
+        int pitch = w * f.format->bytesPerPixel + extraPitch;
         bytes.resize(static_cast<size_t>(pitch) * h);
-        for (size_t i = 0; i < bytes.size(); i++) bytes[i] = static_cast<Uint8>(i * 7 + 3);
-        surface = SDL_CreateRGBSurfaceFrom(bytes.data(), w, h, f.depth, pitch, f.r, f.g, f.b, 0);
+        for (size_t i = 0; i < bytes.size(); i++) bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+        record = {w, h, pitch, bytes.data(), f.format, 0, 0, 255};
     }
-    ~Picture() { SDL_FreeSurface(surface); }
 };
 
 // real frames of play, drawn once by the game's own drawing into a 5-6-5 back buffer
-std::vector<SDL_Surface *> gameFrames;
+std::vector<Surface *> gameFrames;
 
 void drawGameFrames() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
-    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+    screen = createSurface(320, 240, &FORMAT_RGB565);
     gfxInitColors();
     setArchiveFolder(GLUMP_BUILD_DIR "/data");
     openArchives();
@@ -160,31 +161,32 @@ void drawGameFrames() {
         Figure hero{};
         placeFigure(&hero, step + 120, 96);
         drawScreen(300, &hero, 0);
-        SDL_Surface *copy = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+        Surface *copy = createSurface(320, 240, screen->format);
+        blitRect(screen, 0, 0, 320, 240, copy, 0, 0);
         gameFrames.push_back(copy);
     }
     freeSurface(background);
     background = nullptr;
-    SDL_FreeSurface(screen);
+    freeSurface(screen);
     screen = nullptr;
 }
 
 // what a source picture holds, written into a surface of any format
 enum Content { GAME_FRAME, RANDOM, FEW_COLOURS };
 
-void paint(SDL_Surface *s, Content content, int index) {
+void paint(Surface *s, Content content, int index) {
     if (content == GAME_FRAME) {
-        SDL_BlitSurface(gameFrames[index], nullptr, s, nullptr);
+        blitRect(gameFrames[index], 0, 0, 320, 240, s, 0, 0);
         return;
     }
     std::mt19937 rng(1234 + index);
     // few colours: long equal runs and equal neighbours, where Scale2X's tests decide
-    const Uint32 palette[3] = {SDL_MapRGB(s->format, 250, 40, 10), SDL_MapRGB(s->format, 0, 0, 0),
-                               SDL_MapRGB(s->format, 130, 200, 255)};
+    const uint32_t palette[3] = {mapRGB(s->format, 250, 40, 10), mapRGB(s->format, 0, 0, 0),
+                                 mapRGB(s->format, 130, 200, 255)};
     for (int y = 0; y < s->h; y++)
         for (int x = 0; x < s->w; x++) {
-            Uint32 v = content == RANDOM ? rng() : palette[rng() % 3];
-            if (content == RANDOM && s->format->BytesPerPixel == 2) v &= 0xFFFF;
+            uint32_t v = content == RANDOM ? rng() : palette[rng() % 3];
+            if (content == RANDOM && s->format->bytesPerPixel == 2) v &= 0xFFFF;
             scaler_reference::put(s, x, y, v & 0xFFFFFF);
         }
 }
@@ -193,19 +195,19 @@ class ScalersMatchTheReference : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { drawGameFrames(); }
     static void TearDownTestSuite() {
-        for (SDL_Surface *s : gameFrames) SDL_FreeSurface(s);
+        for (Surface *s : gameFrames) freeSurface(s);
         gameFrames.clear();
     }
     void TearDown() override { screen = fscreen = nullptr; }
 
     // every scaler on one picture in one format and layout; the first difference is reported
-    void checkAll(const PixelFormat &f, Content content, int index, int extraPitch) {
+    void checkAll(const NamedFormat &f, Content content, int index, int extraPitch) {
         int outExtra = extraPitch ? 2 * extraPitch + 2 : 0;
         Picture src(320, 240, f, extraPitch), fast(640, 480, f, outExtra),
             expected(640, 480, f, outExtra);
         ASSERT_NE(nullptr, src.surface);
         paint(src.surface, content, index);
-        std::vector<Uint8> before = src.bytes, blank = fast.bytes;
+        std::vector<uint8_t> before = src.bytes, blank = fast.bytes;
         for (const ScalerCase &sc : SCALERS) {
             std::memcpy(fast.bytes.data(), blank.data(), blank.size());
             std::memcpy(expected.bytes.data(), blank.data(), blank.size());
@@ -226,24 +228,24 @@ class ScalersMatchTheReference : public ::testing::Test {
 
 TEST_F(ScalersMatchTheReference, OnRealGameFrames) {
     ASSERT_FALSE(gameFrames.empty());
-    for (SDL_Surface *frame : gameFrames) {
+    for (Surface *frame : gameFrames) {
         // a drawn level, not an empty buffer: sky, tiles, sprites and the status area
         std::vector<bool> seen(65536);
         int colours = 0;
         for (int y = 0; y < 240; y++)
             for (int x = 0; x < 320; x++) {
-                Uint32 v = scaler_reference::get(frame, x, y);
+                uint32_t v = scaler_reference::get(frame, x, y);
                 colours += !seen[v];
                 seen[v] = true;
             }
         ASSERT_GT(colours, 20);
     }
-    for (const PixelFormat &f : FORMATS)
+    for (const NamedFormat &f : FORMATS)
         for (int i = 0; i < static_cast<int>(gameFrames.size()); i++) checkAll(f, GAME_FRAME, i, 0);
 }
 
 TEST_F(ScalersMatchTheReference, OnRandomAndFewColourPictures) {
-    for (const PixelFormat &f : FORMATS)
+    for (const NamedFormat &f : FORMATS)
         for (int i = 0; i < 3; i++) {
             checkAll(f, RANDOM, i, 0);
             checkAll(f, FEW_COLOURS, i, 0);
@@ -253,8 +255,8 @@ TEST_F(ScalersMatchTheReference, OnRandomAndFewColourPictures) {
 // rows that start at any byte: a pitch wider than the row by an odd number of pixels (and, in
 // the 3-byte mode, by a number of bytes that is no multiple of 3 or 4)
 TEST_F(ScalersMatchTheReference, OnSurfacesWithAWiderPitch) {
-    for (const PixelFormat &f : FORMATS) {
-        int extra = f.depth == 16 ? 38 : 13;
+    for (const NamedFormat &f : FORMATS) {
+        int extra = f.format->bitsPerPixel == 16 ? 38 : 13;
         checkAll(f, GAME_FRAME, 1, extra);
         checkAll(f, RANDOM, 0, extra);
         checkAll(f, FEW_COLOURS, 0, extra);

@@ -1,6 +1,4 @@
 // Sound effects loaded from a sound archive made here and played on the mixer's channels.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "gfx/archive.h"
+#include "platform/platform.h"
 #include "qpk_fixture.h"
 #include "sound/sfx.h"
 
@@ -55,15 +54,15 @@ protected:
         ASSERT_FALSE(folder.empty());
         closeArchives();
         setArchiveFolder(folder.c_str());
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(openSound(), 0) << Mix_GetError();
+        ASSERT_EQ(startAudio(), 0) << platformError();
+        ASSERT_EQ(openSound(), 0) << platformError();
         // with the device paused nothing finishes playing while a test looks
-        SDL_PauseAudio(1);
+        pauseAudio(1);
     }
     void TearDown() override {
         for (int i = 0; i < SFX_COUNT; i++) freeSFX(i);
         closeSound();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        stopPlatform();
         closeArchives();
         setArchiveFolder("./data");
         std::filesystem::remove_all(folder);
@@ -82,7 +81,7 @@ protected:
     // length in frames of the chunk now playing, 0 if none
     static int playingFrames() {
         for (int ch = 0; ch < 16; ch++)
-            if (Mix_Playing(ch)) return static_cast<int>(Mix_GetChunk(ch)->alen / 4);
+            if (playingSampleBytes(ch)) return playingSampleBytes(ch) / 4;
         return 0;
     }
 };
@@ -93,7 +92,7 @@ TEST_F(Effects, EveryIndexPlaysItsOwnEntry) {
     for (int i = 0; i < SFX_COUNT; i++) {
         playSFX(i);
         EXPECT_EQ(playingFrames(), framesOf(i)) << NAMES[i];
-        Mix_HaltChannel(-1);
+        haltSamples();
     }
 }
 
@@ -103,7 +102,7 @@ TEST_F(Effects, UndecodableEntryLeavesASilentSlot) {
     playSFX(SFX_AJ);
     playSFX(-1);
     playSFX(SFX_COUNT);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(samplesPlaying(), 0);
     playSFX(SFX_BOO);
     EXPECT_EQ(playingFrames(), framesOf(SFX_BOO));
 }
@@ -158,10 +157,10 @@ TEST_F(Effects, UnplayableSamplesAreSilent) {
         loadSFX();
         EXPECT_LT(peakAddressSpace() - before, 32ll << 20) << c.what;
         playSFX(SFX_AJ);
-        EXPECT_EQ(Mix_Playing(-1), 0) << c.what;
+        EXPECT_EQ(samplesPlaying(), 0) << c.what;
         playSFX(SFX_BOO);
         EXPECT_EQ(playingFrames(), framesOf(SFX_BOO)) << c.what;
-        Mix_HaltChannel(-1);
+        haltSamples();
     }
 }
 
@@ -202,8 +201,8 @@ TEST_P(EffectVolume, PercentReachesEveryChannel) {
     setSfxVolume(GetParam().percent);
     EXPECT_EQ(_sfx_volume_100_, GetParam().percent);
     EXPECT_EQ(_sfx_volume_, GetParam().mixer);
-    EXPECT_EQ(Mix_Volume(0, -1), GetParam().mixer);
-    EXPECT_EQ(Mix_Volume(15, -1), GetParam().mixer);
+    EXPECT_EQ(effectsVolume(0), GetParam().mixer);
+    EXPECT_EQ(effectsVolume(15), GetParam().mixer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, EffectVolume,

@@ -3,31 +3,71 @@
 #include "gfx/archive.h"
 #include "sound/sfx.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 static const char *const SOUND_NAMES[SFX_COUNT] = {
     "klonk", "krack", "aj", "blubb", "jipie", "chew", "knirk",
     "tada", "trdoor", "boink", "bat", "klack", "splash", "boo",
 };
 
+static uint32_t readLE(const unsigned char *p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--) v = v << 8 | p[i];
+    return v;
+}
+
+// What a WAV file says about its samples, read chunk by chunk as the file lays them out.
+struct WavInfo {
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    std::vector<int16_t> samples;  // 16-bit samples only
+};
+
+static bool readWav(const unsigned char *data, int32_t size, WavInfo *info) {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return false;
+    bool gotFormat = false;
+    for (int32_t at = 12; at + 8 <= size;) {
+        uint32_t length = readLE(data + at + 4, 4);
+        const unsigned char *body = data + at + 8;
+        if (length > static_cast<uint32_t>(size - at - 8)) return false;
+        if (std::memcmp(data + at, "fmt ", 4) == 0 && length >= 16) {
+            info->format = static_cast<int>(readLE(body, 2));
+            info->channels = static_cast<int>(readLE(body + 2, 2));
+            info->rate = static_cast<int>(readLE(body + 4, 4));
+            info->bits = static_cast<int>(readLE(body + 14, 2));
+            gotFormat = true;
+        } else if (std::memcmp(data + at, "data", 4) == 0) {
+            if (!gotFormat || info->bits != 16) return false;
+            for (uint32_t i = 0; i + 1 < length; i += 2)
+                info->samples.push_back(static_cast<int16_t>(readLE(body + i, 2)));
+            return true;
+        }
+        at += 8 + static_cast<int32_t>(length + (length & 1));
+    }
+    return false;
+}
+
 class SoundArchive : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+        ASSERT_EQ(startAudio(), 0) << platformError();
+        ASSERT_EQ(openSound(), 0) << platformError();
+        // paused, a sample stays on its channel for as long as the test looks at it
+        pauseAudio(1);
         openArchives();
     }
     static void TearDownTestSuite() {
         closeArchives();
-        Mix_CloseAudio();
-        SDL_Quit();
+        closeSound();
+        stopPlatform();
     }
 };
 
@@ -37,35 +77,37 @@ TEST_P(SoundArchive, EntryIsShortMonoPcmThatTheMixerPlays) {
     unsigned char *data = loadQPKFile(QPK_SOUND, name, "wav", &size);
     ASSERT_NE(data, nullptr) << name << ".wav missing from data/sound.qpk";
 
-    SDL_AudioSpec wav;
-    Uint8 *raw = nullptr;
-    Uint32 rawLength = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromMem(data, size), 1, &wav, &raw, &rawLength), nullptr);
-    EXPECT_EQ(wav.freq, 22050);
-    EXPECT_EQ(wav.format, AUDIO_S16LSB);
+    WavInfo wav;
+    ASSERT_TRUE(readWav(data, size, &wav)) << name;
+    EXPECT_EQ(wav.format, 1) << "PCM";
+    EXPECT_EQ(wav.rate, 22050);
+    EXPECT_EQ(wav.bits, 16);
     EXPECT_EQ(wav.channels, 1);
-    SDL_FreeWAV(raw);
     // the check the game makes before the mixer sees an effect lets every one of ours through
     EXPECT_EQ(isPlayableWav(data, size), 1) << name;
 
-    Mix_Chunk *chunk = Mix_LoadWAV_RW(SDL_RWFromMem(data, size), 1);
+    Sample *sample = loadSample(data, size);
     std::free(data);
-    ASSERT_NE(chunk, nullptr) << Mix_GetError();
-    // the device holds 16-bit stereo frames
-    const Sint16 *frames = (const Sint16 *)chunk->abuf;
-    int count = (int)(chunk->alen / 4);
+    ASSERT_NE(sample, nullptr) << platformError();
+    // the device holds 16-bit stereo frames at the file's own rate: one for each mono sample
+    int channel = playSample(sample);
+    ASSERT_GE(channel, 0);
+    int count = playingSampleBytes(channel) / 4;
+    haltSamples();
+    freeSample(sample);
+    EXPECT_EQ(count, static_cast<int>(wav.samples.size()));
     double seconds = count / 22050.0;
     EXPECT_GE(seconds, 0.05);
     EXPECT_LE(seconds, 1.2);
-    ASSERT_GT(count, 0);
+    ASSERT_GT(wav.samples.size(), 0u);
 
+    const std::vector<int16_t> &frames = wav.samples;
     int peak = 0;
-    for (int i = 0; i < count * 2; i++) peak = std::max(peak, std::abs((int)frames[i]));
+    for (int16_t v : frames) peak = std::max(peak, std::abs(static_cast<int>(v)));
     EXPECT_GT(peak, 23000) << "too quiet to carry at the default effect volume";
     EXPECT_LT(peak, 32767) << "clipped";
-    EXPECT_LT(std::abs((int)frames[0]), 200) << "clicks as it starts";
-    EXPECT_LT(std::abs((int)frames[count * 2 - 1]), 200) << "clicks as it ends";
-    Mix_FreeChunk(chunk);
+    EXPECT_LT(std::abs(static_cast<int>(frames.front())), 200) << "clicks as it starts";
+    EXPECT_LT(std::abs(static_cast<int>(frames.back())), 200) << "clicks as it ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEffects, SoundArchive, ::testing::Range(0, (int)SFX_COUNT),

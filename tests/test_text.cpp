@@ -1,10 +1,10 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gfx/font.h"
 #include "gfx/image.h"
+#include "gfx/surface.h"
 #include "gfx/video.h"
 
 namespace {
@@ -16,29 +16,31 @@ class Text : public ::testing::Test {
     static Font small, big;
 
     static void SetUpTestSuite() {
-        SDL_Init(SDL_INIT_VIDEO);
-        screen = SDL_SetVideoMode(320, 240, 32, SDL_SWSURFACE);
+        // 24 bits, so every glyph's red value reads back exactly
+        screen = createSurface(320, 240, &FORMAT_RGB888);
         small = makeFont(8, 16 * 8 + 5, 6 * 8 + 3);
         big = makeFont(16, 16 * 16, 6 * 16);
     }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void TearDownTestSuite() {
+        freeSurface(screen);
+        screen = nullptr;
+    }
 
     static Font makeFont(int size, int w, int h) {
-        SDL_Surface *sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, screen->format->Rmask,
-                                                  screen->format->Gmask, screen->format->Bmask, 0);
-        SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 255, 0, 255));
+        Surface *sheet = createSurface(w, h, screen->format);
+        fillSurface(sheet, 0, 0, w, h, mapRGB(sheet->format, 255, 0, 255));
         for (int c = 32; c < 128; c++) {
             int n = c - 32;
-            SDL_Rect r = {static_cast<Sint16>((n % 16) * size), static_cast<Sint16>((n / 16) * size),
-                          static_cast<Uint16>(size), static_cast<Uint16>(size)};
-            if (c != ' ') SDL_FillRect(sheet, &r, SDL_MapRGB(sheet->format, c, 100, 0));
+            if (c != ' ')
+                fillSurface(sheet, (n % 16) * size, (n / 16) * size, size, size,
+                            mapRGB(sheet->format, c, 100, 0));
         }
         Font f = createFont(sheet, size, size);
-        SDL_FreeSurface(sheet);
+        freeSurface(sheet);
         return f;
     }
 
-    void SetUp() override { SDL_FillRect(screen, nullptr, 0); }
+    void SetUp() override { fillSurface(screen, 0, 0, 320, 240, 0); }
 
     // the characters drawn along row y, '.' where nothing was drawn
     static std::string rowAt(int y) {

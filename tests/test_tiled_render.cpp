@@ -1,7 +1,6 @@
 // What a designer sees in Tiled is what the game draws: each exported level of build/tiled is
 // rendered by Tiled's own renderer (tmxrasterizer, from the Debian package tiled) and compared,
 // cell by cell and pixel by pixel, with the tile sheet pictures of the codes in the level file.
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/bmp.h"
 #include "gfx/png.h"
 
 namespace {
@@ -26,22 +26,13 @@ std::vector<unsigned char> readBytes(const std::string &path) {
 
 // The 24-bit tile sheet gfxbuild draws for the game, as 0xRRGGBB.
 bool readSheet(Picture &sheet) {
-    SDL_Surface *bmp = SDL_LoadBMP(GLUMP_BUILD_DIR "/stage/gfx/blocks.bmp");
-    if (!bmp) return false;
-    sheet.w = bmp->w;
-    sheet.h = bmp->h;
-    SDL_LockSurface(bmp);
-    for (int y = 0; y < bmp->h; y++) {
-        const Uint8 *row = static_cast<const Uint8 *>(bmp->pixels) + y * bmp->pitch;
-        for (int x = 0; x < bmp->w; x++) {
-            Uint8 r, g, b;
-            SDL_GetRGB(row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16, bmp->format, &r, &g, &b);
-            sheet.px.push_back(static_cast<uint32_t>(r << 16 | g << 8 | b));
-        }
-    }
-    SDL_UnlockSurface(bmp);
-    SDL_FreeSurface(bmp);
-    return sheet.w == 320 && sheet.h == 192;
+    Bitmap bmp;
+    const char *why = "";
+    if (loadBmpFile(GLUMP_BUILD_DIR "/stage/gfx/blocks.bmp", &bmp, &why) != 0) return false;
+    sheet.w = bmp.w;
+    sheet.h = bmp.h;
+    sheet.px = bmp.rgb;
+    return bmp.bitsPerPixel == 24 && sheet.w == 320 && sheet.h == 192;
 }
 
 // The first pixel of the cell that differs from tile `code` of the sheet, or -1. Magenta in the

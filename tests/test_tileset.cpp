@@ -1,5 +1,4 @@
 // The tile images cut from the sheet, and the water windows that must join seamlessly.
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include "gfx/archive.h"
+#include "gfx/bmp.h"
+#include "gfx/surface.h"
 #include "gfx/tileset.h"
 #include "gfx/video.h"
 #include "world/random.h"
@@ -20,24 +21,17 @@ typedef std::vector<unsigned char> Bytes;
 
 // Tile k of the sheet is filled with a colour naming it; the water row (tiles 160, 161)
 // carries its x in the blue channel instead, so each window shows where it was cut.
-Bytes sheetBmp(const std::string &path) {
-    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 192, 24, 0xFF0000, 0xFF00, 0xFF, 0);
-    for (int k = 0; k < 240; k++) {
-        SDL_Rect r = {static_cast<Sint16>(k % 20 * 16), static_cast<Sint16>(k / 20 * 16), 16, 16};
-        SDL_FillRect(s, &r, SDL_MapRGB(s->format, k % 20 * 8, k / 20 * 16, 8));
-    }
-    for (int x = 0; x < 32; x++) {
-        SDL_Rect r = {static_cast<Sint16>(x), 128, 1, 16};
-        SDL_FillRect(s, &r, SDL_MapRGB(s->format, 200, 0, x * 8));
-    }
-    SDL_SaveBMP(s, path.c_str());
-    SDL_FreeSurface(s);
-    Bytes bytes;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-    return bytes;
+Bytes sheetBmp() {
+    enum { W = 320, H = 192 };
+    std::vector<uint32_t> rgb(W * H);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            int k = y / 16 * 20 + x / 16;
+            bool water = y >= 128 && y < 144 && x < 32;
+            rgb[y * W + x] = water ? 200u << 16 | static_cast<uint32_t>(x * 8)
+                                   : static_cast<uint32_t>(k % 20 * 8 << 16 | k / 20 * 16 << 8 | 8);
+        }
+    return encodeBmp(rgb.data(), W, H);
 }
 
 Bytes oneEntryArchive(const char *key, const Bytes &data) {
@@ -58,12 +52,11 @@ class Tileset : public ::testing::Test {
 protected:
     std::string dir;
     void SetUp() override {
-        SDL_Init(SDL_INIT_VIDEO);
-        screen = SDL_SetVideoMode(320, 240, 16, SDL_SWSURFACE);
+        screen = createSurface(320, 240, &FORMAT_RGB565);
         gfxInitColors();
         char tmpl[] = "/tmp/tilesetXXXXXX";
         dir = mkdtemp(tmpl);
-        Bytes archive = oneEntryArchive("blocks.bmp", sheetBmp(dir + "/blocks.bmp"));
+        Bytes archive = oneEntryArchive("blocks.bmp", sheetBmp());
         FILE *f = std::fopen((dir + "/gfx.qpk").c_str(), "wb");
         std::fwrite(archive.data(), 1, archive.size(), f);
         std::fclose(f);
@@ -75,7 +68,8 @@ protected:
         closeArchives();
         setArchiveFolder("./data");
         std::system(("rm -rf " + dir).c_str());
-        SDL_Quit();
+        freeSurface(screen);
+        screen = nullptr;
     }
     static int blueAt(Surface *s, int x) {
         int r, g, b;

@@ -2,13 +2,12 @@
 // hiscore view and the options screen. Every recording first leaves the three intro screens;
 // the title map is exactly one screen wide, so it never scrolls and pictures of the same screen
 // taken at different polls can be compared.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "flow/savegame.h"
-#include "gfx/video.h"
+#include "gfx/bmp.h"
 #include "replay_fixture.h"
 #include "world/state.h"
 
@@ -87,15 +86,16 @@ int pollsOf(const std::string &summary) {
 // The rows y0..y1-1 of a screenshot as RGB triples; empty when it cannot be read.
 std::vector<int> band(const std::string &path, int y0, int y1) {
     std::vector<int> out;
-    SDL_Surface *s = SDL_LoadBMP(path.c_str());
-    if (!s) return out;
+    Bitmap bmp;
+    const char *why = nullptr;
+    if (loadBmpFile(path.c_str(), &bmp, &why) != 0) return out;
     for (int y = y0; y < y1; y++)
-        for (int x = 0; x < s->w; x++) {
-            int r, g, b;
-            readPixel(s, x, y, &r, &g, &b);
-            out.insert(out.end(), {r, g, b});
+        for (int x = 0; x < bmp.w; x++) {
+            // rows outside the picture read as black
+            uint32_t rgb = y >= 0 && y < bmp.h ? bmp.rgb[static_cast<size_t>(y) * bmp.w + x] : 0;
+            out.insert(out.end(), {static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8 & 0xFF),
+                                   static_cast<int>(rgb & 0xFF)});
         }
-    SDL_FreeSurface(s);
     return out;
 }
 

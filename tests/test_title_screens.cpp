@@ -1,8 +1,6 @@
 // The options screen and the hiscore view of the title, frame by frame in this process: the
 // input of a poll is set by hand, one frame is run, and the counters, bindings, volumes, files
 // and the drawn back buffer are read back.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,7 +18,7 @@
 #include "app/fps.h"
 #include "app/messages.h"
 #include "flow/options_screen.h"
-#include "flow/play.h"
+#include "flow/screen_kit.h"
 #include "flow/title.h"
 #include "gfx/archive.h"
 #include "gfx/font.h"
@@ -29,6 +27,7 @@
 #include "hiscore/hiscores.h"
 #include "input/config.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
 #include "world/state.h"
@@ -227,7 +226,7 @@ TEST_F(TitleScreens, VolumeStepsStopAtNoneAndFull) {
         } else {
             EXPECT_EQ(_sfx_volume_100_, c.percent);
             EXPECT_EQ(_sfx_volume_, c.mixer);
-            EXPECT_EQ(Mix_Volume(-1, -1), c.mixer);
+            EXPECT_EQ(effectsVolume(-1), c.mixer);
         }
         EXPECT_EQ(cfgChanged, 1);
     }
@@ -282,7 +281,7 @@ TEST_F(TitleScreens, ResetToDefaultRestoresBindingsAndVolumes) {
     EXPECT_EQ(mp_volume, 128);
     EXPECT_EQ(_sfx_volume_100_, 15);
     EXPECT_EQ(_sfx_volume_, 19);
-    EXPECT_EQ(Mix_Volume(-1, -1), 19);
+    EXPECT_EQ(effectsVolume(-1), 19);
     EXPECT_EQ(cfgChanged, 1);
 }
 

@@ -1,7 +1,6 @@
-// The video mode each scaling option opens: without one the video surface itself is the
-// 320 x 240 back buffer; with one, or full screen, a 640 x 480 output surface exists beside a
+// The video mode each scaling option opens: without one the 320 x 240 back buffer itself is
+// presented; with one, or full screen, a 640 x 480 output surface exists beside a
 // 320 x 240 back buffer of the same pixel format, which the chosen scaler doubles into it.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +8,10 @@
 #include <vector>
 
 #include "app/options.h"
+#include "gfx/png.h"
+#include "gfx/surface.h"
 #include "gfx/video.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ TEST(VideoModes, EveryScalingOptionOpensItsSurfaces) {
         {{"-fs", "-t"}, 0, 0, 2},
     };
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
+    ASSERT_EQ(1, gfxSetup());
     for (const ModeCase &c : cases) {
         std::string label;
         for (const char *a : c.args) label += std::string(a) + " ";
@@ -54,36 +56,35 @@ TEST(VideoModes, EveryScalingOptionOpensItsSurfaces) {
         EXPECT_EQ(ScalingMethod, c.scaling);
         EXPECT_EQ(surfaceWidth(screen), 320);
         EXPECT_EQ(surfaceHeight(screen), 240);
-        EXPECT_EQ(screen->format->BytesPerPixel, c.bytes);
-        SDL_Surface *shown = SDL_GetVideoSurface();
+        EXPECT_EQ(screen->format->bytesPerPixel, c.bytes);
+        EXPECT_EQ(fs, c.fullScreen);
+        gfxInitColors();
+        fillRect(screen, 0, 0, 320, 240, BLACK);
+        fillRect(screen, 100, 50, 1, 1, mapRGB(screen->format, 255, 255, 255));
+        flipScreen();
+        // what the player sees after presenting
+        Picture shown;
+        grabOutput(&shown);
         if (!c.scaling) {
             EXPECT_EQ(fscreen, nullptr);
-            EXPECT_EQ(screen, shown) << "the game draws straight into the video surface";
+            ASSERT_EQ(shown.w, 320) << "the back buffer itself is presented";
+            ASSERT_EQ(shown.h, 240);
+            EXPECT_EQ(shown.px[50 * 320 + 100], 0xFFFFFFFFu);
+            EXPECT_EQ(shown.px[50 * 320 + 101], 0xFF000000u);
             continue;
         }
         ASSERT_NE(fscreen, nullptr);
-        EXPECT_EQ(fscreen, shown);
         EXPECT_NE(screen, fscreen);
         EXPECT_EQ(surfaceWidth(fscreen), 640);
         EXPECT_EQ(surfaceHeight(fscreen), 480);
-        EXPECT_EQ(!!(fscreen->flags & SDL_FULLSCREEN), c.fullScreen);
-        const SDL_PixelFormat *a = screen->format, *b = fscreen->format;
-        EXPECT_EQ(a->BitsPerPixel, b->BitsPerPixel);
-        EXPECT_EQ(a->Rmask, b->Rmask);
-        EXPECT_EQ(a->Gmask, b->Gmask);
-        EXPECT_EQ(a->Bmask, b->Bmask);
-        // presenting doubles the back buffer: a white pixel covers its 2 x 2 block
-        gfxInitColors();
-        SDL_FillRect(screen, nullptr, BLACK);
-        SDL_Rect dot = {100, 50, 1, 1};
-        SDL_FillRect(screen, &dot, SDL_MapRGB(screen->format, 255, 255, 255));
-        flipScreen();
-        int r, g, bl;
-        readPixel(fscreen, 200, 100, &r, &g, &bl);
-        EXPECT_EQ(r + g + bl, 3 * 255);
+        EXPECT_EQ(screen->format, fscreen->format);
+        // presenting doubles the back buffer: a white pixel stays white at twice its place
+        ASSERT_EQ(shown.w, 640);
+        ASSERT_EQ(shown.h, 480);
+        EXPECT_EQ(shown.px[100 * 640 + 200], 0xFFFFFFFFu);
     }
     gfxShutdown();
-    SDL_Quit();
+    stopPlatform();
 }
 
 }  // namespace

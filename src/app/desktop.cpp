@@ -38,10 +38,10 @@ struct DesktopKey {
 };
 
 static const DesktopKey desktopKeys[] = {
-    {SDLK_F11, 0, switchOutput},
-    {SDLK_RETURN, 1, switchOutput},
-    {SDLK_KP_ENTER, 1, switchOutput},
-    {SDLK_F12, 0, takeScreenshot},
+    {KEY_F11, 0, switchOutput},
+    {KEY_RETURN, 1, switchOutput},
+    {KEY_KP_ENTER, 1, switchOutput},
+    {KEY_F12, 0, takeScreenshot},
 };
 
 enum { DESKTOP_KEYS = sizeof desktopKeys / sizeof desktopKeys[0] };
@@ -50,14 +50,14 @@ enum { DESKTOP_KEYS = sizeof desktopKeys / sizeof desktopKeys[0] };
 // and so is the second release a window system may report after the output was switched.
 static int taken[DESKTOP_KEYS];
 
-int takeDesktopKey(const SDL_Event *event) {
-    if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP) return 0;
-    const SDL_keysym &key = event->key.keysym;
+int takeDesktopKey(const InputEvent *event) {
+    if (event->type != EVENT_KEY_DOWN && event->type != EVENT_KEY_UP) return 0;
+    const InputEvent &key = *event;
     for (int i = 0; i < DESKTOP_KEYS; i++) {
         const DesktopKey &d = desktopKeys[i];
-        if (key.sym != d.sym) continue;
-        if (event->type == SDL_KEYUP) return taken[i] || !d.withAlt;
-        taken[i] = !d.withAlt || (key.mod & KMOD_ALT);
+        if (key.key != d.sym) continue;
+        if (event->type == EVENT_KEY_UP) return taken[i] || !d.withAlt;
+        taken[i] = !d.withAlt || (key.mod & KEYMOD_ALT);
         if (!taken[i]) return 0;
         d.action();
         return 1;

@@ -2,7 +2,7 @@
 // counter; a late loop skips drawing of at most two frames in a row to catch up.
 #include "app/fps.h"
 
-#include <SDL.h>
+#include "platform/platform.h"
 
 #include <chrono>
 #include <thread>
@@ -24,7 +24,7 @@ static int frameSkipping = 1;
 // short of the deadline; the last milliseconds are polled, with short naps between the reads.
 static const uint32_t POLL_MS = 2, NAP_MICROS = 200;
 
-static uint32_t sdlTicks() { return SDL_GetTicks(); }
+static uint32_t sdlTicks() { return platformTicks(); }
 
 static void sleepMicros(uint32_t micros) {
     std::this_thread::sleep_for(std::chrono::microseconds(micros));
@@ -57,7 +57,7 @@ void setFastPacing(int on) { fastPacing = on; }
 void setFrameSkipping(int on) { frameSkipping = on; }
 
 void waitMilliseconds(int ms) {
-    if (!fastPacing && ms > 0) SDL_Delay(ms);
+    if (!fastPacing && ms > 0) platformDelay(ms);
 }
 
 uint32_t currentTicks() { return ticks(); }

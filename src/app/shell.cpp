@@ -1,9 +1,6 @@
 // Start-up in its fixed order, the intro screens, the play loop, and the orderly exit.
 #include "app/shell.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -22,6 +19,7 @@
 #include "input/config.h"
 #include "input/input.h"
 #include "input/replay.h"
+#include "platform/platform.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
 #include "world/level.h"
@@ -33,17 +31,17 @@ Surface *logo = nullptr;
 Surface *background = nullptr;
 
 static void startPlatform(int useJoystick) {
-    if (!gfxSetup()) error("Unable to init SDL", SDL_GetError());
+    if (!gfxSetup()) error("Unable to init SDL", platformError());
     screen = gfxSetVideoMode();
-    if (!screen) error("Unable to set video mode", SDL_GetError());
+    if (!screen) error("Unable to set video mode", platformError());
     gfxInitColors();
     gfxPrepareBlackScreen();
     // a replay reads no device: a joystick held during it must not change the game
     if (useJoystick) openJoystick();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) error("SDL_Init", SDL_GetError());
-    if (openSound() < 0) error("Mix_OpenAudio", Mix_GetError());
-    SDL_WM_SetCaption("GLUMP 4 V1.05", nullptr);
-    SDL_ShowCursor(SDL_DISABLE);
+    if (startAudio() < 0) error("SDL_Init", platformError());
+    if (openSound() < 0) error("Mix_OpenAudio", platformError());
+    setWindowTitle("GLUMP 4 V1.05");
+    hideMouseCursor();
 }
 
 static void applyVolumes() {
@@ -192,6 +190,6 @@ int exitGame() {
     freeLevel();
     closeArchives();
     closeSound();
-    SDL_Quit();
+    stopPlatform();
     return 0;
 }

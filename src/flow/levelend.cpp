@@ -7,10 +7,10 @@
 
 #include "app/fps.h"
 #include "app/messages.h"
-#include "flow/play.h"
+#include "flow/name_entry.h"
+#include "flow/screen_kit.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
-#include "hiscore/entry.h"
 #include "input/input.h"
 #include "sound/music.h"
 #include "sound/sfx.h"

@@ -6,15 +6,14 @@
 #include "app/fps.h"
 #include "app/messages.h"
 #include "flow/levelend.h"
+#include "flow/name_entry.h"
 #include "flow/savegame.h"
+#include "flow/screen_kit.h"
 #include "flow/story.h"
 #include "flow/title.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
-#include "hiscore/entry.h"
-#include "input/config.h"
 #include "input/input.h"
-#include "sound/music.h"
 #include "sound/sfx.h"
 #include "world/anims.h"
 #include "world/draw.h"
@@ -25,7 +24,6 @@
 #include "world/score.h"
 #include "world/tiles.h"
 
-int curMusic = 0;
 int levelCompleted = 0;
 int directLevel = 0;
 
@@ -33,53 +31,11 @@ enum { PAUSE_ITEMS = 3, LEVEL_TUNES = 10 };
 
 static Figure hero;
 static int frameCount;
-static MusicModule *music;
 static int inWater;
 static int firstLoad;
 static int testFlag;
 
 const Figure *currentHero() { return &hero; }
-
-void checkKey(int lvl, int allowPause) {
-    checkInput();
-    int jumpBits = INPUT_JUMP | (cfgUp2Jump ? INPUT_UP : 0);
-    if (lastKey & INPUT_START) space = 1;
-    if (lastKey & INPUT_LEFT)
-        left = 1;
-    else if (lastKey & INPUT_RIGHT)
-        right = 1;
-    if (lastKey & jumpBits) jump = 1;
-    if (lastKey & INPUT_DOWN) crawl = 1;
-    if (done) escape = 1;
-    if (allowPause && lvl > 0 && (lastKeyTyped == INPUT_START || lastKeyTyped == INPUT_PAUSE) &&
-        !paused) {
-        lastKeyTyped = 0;
-        workflow = 2;
-        paused = 1;
-    }
-    // a flag set above stays set; with up-to-jump off, holding up neither sets nor clears jump
-    if (!(lastKey & INPUT_START)) space = 0;
-    if (!(lastKey & INPUT_LEFT)) left = 0;
-    if (!(lastKey & INPUT_RIGHT)) right = 0;
-    if (!(lastKey & (INPUT_JUMP | INPUT_UP))) jump = 0;
-    if (!(lastKey & INPUT_DOWN)) crawl = 0;
-}
-
-void stopTune() {
-    if (music) stopMusic(music);
-    music = nullptr;
-}
-
-void playTune(int index, int loops) {
-    stopTune();
-    music = loadMusic(index);
-    if (music) MP_PlayMusic(music, loops);
-}
-
-static void startTune() {
-    music = loadMusic(curMusic);
-    if (music) MP_FadeInMusic(music, -1, 300);
-}
 
 // The first ground below the restart position; with none, the hero starts at starty and falls.
 static int dropY() {
@@ -120,13 +76,6 @@ static void levelStart() {
     paused = 0;
     frameCount = 0;
     initFPS();
-}
-
-void releaseWait() {
-    while (isSpace()) {
-        checkKey(level, 0);
-        waitMilliseconds(100);
-    }
 }
 
 // The new-game reset; the caller sets the level.
@@ -409,7 +358,6 @@ void run(int testMode) {
     starty = 100;
     startf = 0;
     firstLoad = 1;
-    music = nullptr;
     levelStart();
     for (;;) {
         Ending e = levelEndCheck();

@@ -8,7 +8,7 @@
 #include "app/fps.h"
 #include "app/messages.h"
 #include "flow/options_screen.h"
-#include "flow/play.h"
+#include "flow/screen_kit.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
 #include "hiscore/hiscores.h"

@@ -1,8 +1,6 @@
 // Two fixed-pitch bitmap fonts cut from pictures; text takes the colours painted in the glyphs.
 #include "gfx/font.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +19,7 @@ Font createFont(Surface *image, int w, int h) {
     int n = 0;
     for (int r = 0; r < rows; r++)
         for (int k = 0; k < columns; k++) {
-            const SDL_PixelFormat *f = screen->format;
-            SDL_Surface *g = SDL_CreateRGBSurface(SDL_SRCCOLORKEY | SDL_HWSURFACE, w, h,
-                                                  f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
-                                                  f->Amask);
+            Surface *g = createSurface(w, h, screen->format);
             if (!g) continue;
             blitPart(image, k * w, r * h, w, h, g, 0, 0);
             setColorKeyMagenta(g);

@@ -1,14 +1,15 @@
 // The back buffer, the output surface, the named colours and the few drawing primitives.
 #include "gfx/video.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
+#include <cstdio>
+#include <vector>
 
 #include "app/error.h"
+#include "gfx/bmp.h"
 #include "gfx/png.h"
 #include "gfx/scalers.h"
 #include "gfx/tileset.h"
+#include "platform/platform.h"
 #include "world/state.h"
 
 Surface *screen = nullptr;
@@ -19,14 +20,13 @@ int bpp = 16;
 
 uint32_t BLACK, GREY, LGREY, DGREY, RED, DRED, GREEN, DGREEN, BLUE, DBLUE, YELLOW, DYELLOW, PURPLE;
 
-static SDL_Surface *black = nullptr;
+static Surface *black = nullptr;
 // the window's scaler while full screen was switched on from a window; -1 before any switch
 static int windowScaling = -1;
-static bool quitRegistered = false;
 
 struct NamedColour {
     uint32_t *value;
-    Uint8 r, g, b;
+    uint8_t r, g, b;
 };
 
 static const NamedColour namedColours[] = {
@@ -37,43 +37,31 @@ static const NamedColour namedColours[] = {
     {&DGREY, 96, 96, 96},
 };
 
-int gfxSetup() { return SDL_Init(SDL_INIT_VIDEO) < 0 ? 0 : 1; }
+int gfxSetup() { return startVideo() == 0 ? 1 : 0; }
 
-// The output the settings ask for: the video surface itself at 320 x 240, or 640 x 480 for a
-// scaler or full screen.
-struct OutputMode {
-    int w, h;
-    Uint32 flags;
-};
+// The output the settings ask for: 320 x 240, or 640 x 480 for a scaler or full screen.
+static bool wantsDoubled() { return fs || ScalingMethod != 0; }
 
-static OutputMode wantedMode() {
-    if (!fs && ScalingMethod == 0) return {320, 240, SDL_SWSURFACE};
-    return {640, 480, SDL_HWSURFACE | SDL_DOUBLEBUF | (fs ? SDL_FULLSCREEN : 0u)};
-}
-
-static Surface *openOutput() {
-    if (fscreen && fscreen != SDL_GetVideoSurface()) SDL_FreeSurface(fscreen);
-    if (screen && screen != SDL_GetVideoSurface()) SDL_FreeSurface(screen);
+static Surface *openFrames() {
+    freeSurface(fscreen);
+    freeSurface(screen);
     fscreen = nullptr;
     screen = nullptr;
-    if (!quitRegistered) {
-        std::atexit(SDL_Quit);
-        quitRegistered = true;
+    const PixelFormat *format = formatOfDepth(bpp);
+    if (!wantsDoubled()) {
+        if (openOutput(320, 240, bpp, 0) != 0) return nullptr;
+        return createSurface(320, 240, format);
     }
-    OutputMode mode = wantedMode();
-    if (mode.w == 320) return SDL_SetVideoMode(mode.w, mode.h, bpp, mode.flags);
-
-    fscreen = SDL_SetVideoMode(mode.w, mode.h, bpp, mode.flags);
-    if (!fscreen) error("Unable to set video mode", SDL_GetError());
-    const SDL_PixelFormat *f = fscreen->format;
+    if (openOutput(640, 480, bpp, fs) != 0) error("Unable to set video mode", platformError());
+    fscreen = createSurface(640, 480, format);
+    if (!fscreen) error("Unable to set video mode", "out of memory");
     // the back buffer shares the output's format so the scalers copy like pixels
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                f->Bmask, f->Amask);
+    return createSurface(320, 240, format);
 }
 
 Surface *gfxSetVideoMode() {
     windowScaling = -1;
-    return openOutput();
+    return openFrames();
 }
 
 int toggleFullScreen() {
@@ -86,62 +74,69 @@ int toggleFullScreen() {
         if (ScalingMethod == 0) ScalingMethod = 1;
     }
     fs = !fs;
-    OutputMode mode = wantedMode();
-    if (!SDL_VideoModeOK(mode.w, mode.h, bpp, mode.flags)) {
+    int side = wantsDoubled() ? 640 : 320;
+    if (!canOpenOutput(side, side * 3 / 4, bpp, fs)) {
         fs = wasFs;
         ScalingMethod = wasScaling;
         return -1;
     }
     // the picture survives the change, for the screens that draw only when something changes
-    SDL_Surface *kept = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
-    screen = openOutput();
-    if (!screen) error("Unable to set video mode", SDL_GetError());
+    Surface *kept = createSurface(320, 240, screen->format);
+    blitRect(screen, 0, 0, 320, 240, kept, 0, 0);
+    screen = openFrames();
+    if (!screen) error("Unable to set video mode", platformError());
     if (kept) {
-        SDL_BlitSurface(kept, nullptr, screen, nullptr);
-        SDL_FreeSurface(kept);
+        blitRect(kept, 0, 0, 320, 240, screen, 0, 0);
+        freeSurface(kept);
     }
     gfxInitColors();
-    if (black) SDL_FreeSurface(black);
+    freeSurface(black);
     gfxPrepareBlackScreen();
     flipScreen();
     return 0;
 }
 
 void gfxInitColors() {
-    for (const NamedColour &c : namedColours) *c.value = SDL_MapRGB(screen->format, c.r, c.g, c.b);
+    for (const NamedColour &c : namedColours) *c.value = mapRGB(screen->format, c.r, c.g, c.b);
 }
 
 void gfxPrepareBlackScreen() {
-    const SDL_PixelFormat *f = screen->format;
-    black = SDL_CreateRGBSurface(SDL_HWSURFACE, 320, 192, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                 f->Bmask, f->Amask);
+    black = createSurface(320, 192, screen->format);
     if (!black) return;
-    SDL_FillRect(black, nullptr, BLACK);
-    SDL_SetAlpha(black, SDL_SRCALPHA, 128);
+    fillSurface(black, 0, 0, 320, 192, BLACK);
+    black->alpha = 128;
+}
+
+static void present(const Surface *s) {
+    const Frame frame = {s->pixels, s->w, s->h, s->pitch, s->format->bytesPerPixel};
+    presentFrame(&frame);
 }
 
 void flipScreen() {
     if (!fscreen) {
-        SDL_Flip(screen);
+        present(screen);
         return;
     }
     runScaler(ScalingMethod);
-    SDL_Flip(fscreen);
+    present(fscreen);
 }
 
 void gfxShutdown() {
     freeScalerBuffers();
-    if (black) SDL_FreeSurface(black);
+    freeSurface(black);
     black = nullptr;
+    freeSurface(fscreen);
+    freeSurface(screen);
+    fscreen = nullptr;
+    screen = nullptr;
 }
 
-const char *gfxGetError() { return SDL_GetError(); }
+const char *gfxGetError() { return platformError(); }
 
 // Drawing with a missing picture or target (a surface that could not be made) draws nothing.
 void blitImage(Surface *image, int x, int y, Surface *target) {
     if (!image || !target) return;
-    SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    SDL_UpperBlit(image, nullptr, target, &dst);
+    blitRect(image, 0, 0, image->w, image->h, target, x, y);
 }
 
 void blitImageZ(Surface *image, int x, int y, int, Surface *target) {
@@ -149,18 +144,12 @@ void blitImageZ(Surface *image, int x, int y, int, Surface *target) {
 }
 
 void blitPart(Surface *src, int sx, int sy, int w, int h, Surface *dst, int dx, int dy) {
-    if (!src || !dst) return;
-    SDL_Rect from = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w),
-                     static_cast<Uint16>(h)};
-    SDL_Rect to = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), 0, 0};
-    SDL_UpperBlit(src, &from, dst, &to);
+    blitRect(src, sx, sy, w, h, dst, dx, dy);
 }
 
 void fillRect(Surface *target, int x, int y, int w, int h, uint32_t colour) {
     if (!target || w <= 0 || h <= 0) return;
-    SDL_Rect r = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                  static_cast<Uint16>(h)};
-    SDL_FillRect(target, &r, colour);
+    fillSurface(target, x, y, w, h, colour);
 }
 
 void darken() {
@@ -179,42 +168,41 @@ int drawEnd(int value) { return value; }
 int surfaceWidth(const Surface *s) { return s ? s->w : 0; }
 int surfaceHeight(const Surface *s) { return s ? s->h : 0; }
 
-static Uint32 pixelAt(const SDL_Surface *s, int x, int y) {
-    const Uint8 *p = static_cast<const Uint8 *>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-        case 1: return *p;
-        case 2: return *reinterpret_cast<const Uint16 *>(p);
-        case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
-        default: return *reinterpret_cast<const Uint32 *>(p);
-    }
-}
-
 void readPixel(Surface *s, int x, int y, int *r, int *g, int *b) {
-    Uint8 cr = 0, cg = 0, cb = 0;
-    if (s && x >= 0 && y >= 0 && x < s->w && y < s->h) {
-        SDL_LockSurface(s);
-        Uint32 v = pixelAt(s, x, y);
-        SDL_UnlockSurface(s);
-        SDL_GetRGB(v, s->format, &cr, &cg, &cb);
-    }
+    uint8_t cr = 0, cg = 0, cb = 0;
+    if (s && x >= 0 && y >= 0 && x < s->w && y < s->h) getRGB(getPixel(s, x, y), s->format, &cr, &cg, &cb);
     *r = cr;
     *g = cg;
     *b = cb;
 }
 
-int saveScreenshot(const char *path) { return SDL_SaveBMP(screen, path); }
+// a pixel carried into 24 bits as a blit would carry it: channels shifted, not stretched
+static uint32_t shiftedRGB(uint32_t v, const PixelFormat *f) {
+    return ((v & f->rmask) >> f->rshift << f->rloss) << 16 | ((v & f->gmask) >> f->gshift << f->gloss) << 8 |
+           ((v & f->bmask) >> f->bshift << f->bloss);
+}
+
+int saveScreenshot(const char *path) {
+    std::vector<uint32_t> rgb(static_cast<size_t>(screen->w) * screen->h);
+    for (int y = 0; y < screen->h; y++)
+        for (int x = 0; x < screen->w; x++)
+            rgb[static_cast<size_t>(y) * screen->w + x] = shiftedRGB(getPixel(screen, x, y), screen->format);
+    std::vector<unsigned char> bytes = encodeBmp(rgb.data(), screen->w, screen->h);
+    FILE *f = std::fopen(path, "wb");
+    if (!f) return -1;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written ? 0 : -1;
+}
 
 void grabOutput(Picture *picture) {
-    SDL_Surface *out = fscreen ? fscreen : screen;
+    const Surface *out = fscreen ? fscreen : screen;
     picture->w = out->w;
     picture->h = out->h;
     picture->px.resize(static_cast<size_t>(out->w) * out->h);
-    SDL_LockSurface(out);
     for (int y = 0; y < out->h; y++)
         for (int x = 0; x < out->w; x++) {
-            Uint8 r, g, b;
-            SDL_GetRGB(pixelAt(out, x, y), out->format, &r, &g, &b);
+            uint8_t r, g, b;
+            getRGB(getPixel(out, x, y), out->format, &r, &g, &b);
             picture->px[static_cast<size_t>(y) * out->w + x] = 0xFF000000u | r << 16 | g << 8 | b;
         }
-    SDL_UnlockSurface(out);
 }

@@ -2,14 +2,12 @@
 // released during the poll. Movement reads the held bits, menus act when a key goes up.
 #include "input/input.h"
 
-#include <SDL.h>
-
-#include <cstring>
 
 #include "app/desktop.h"
 #include "app/fps.h"
 #include "gfx/video.h"
 #include "input/events.h"
+#include "platform/platform.h"
 
 enum {
     STICK_DEAD_ZONE = 31000,
@@ -46,10 +44,9 @@ int cfgStatus = 0;
 int cfgUsed = 0;
 int key_timeout = 0;
 
-static SDL_Joystick *joystick = nullptr;
 static EventSource eventSource = pollDevices;
 // the release that follows the pause press made of a focus loss
-static SDL_Event pendingRelease;
+static InputEvent pendingRelease;
 static int releasePending = 0;
 
 struct Binding {
@@ -93,9 +90,9 @@ struct Letter {
     int code;
 };
 
-static const Letter releaseLetters[] = {{SDLK_s, INPUT_SELECT}, {SDLK_d, INPUT_KEY_D},
-                                        {SDLK_l, INPUT_KEY_L},  {SDLK_r, INPUT_KEY_R},
-                                        {SDLK_c, INPUT_KEY_C}};
+static const Letter releaseLetters[] = {{KEY_s, INPUT_SELECT}, {KEY_d, INPUT_KEY_D},
+                                        {KEY_l, INPUT_KEY_L},  {KEY_r, INPUT_KEY_R},
+                                        {KEY_c, INPUT_KEY_C}};
 
 struct PadButton {
     int *binding;
@@ -153,40 +150,40 @@ static const Action *findAction(int sym) {
 
 // Caps Lock and Shift cancel each other, as on a typewriter.
 static int isCapital(int mod) {
-    int shift = (mod & KMOD_SHIFT) != 0;
-    int caps = (mod & KMOD_CAPS) != 0;
+    int shift = (mod & KEYMOD_SHIFT) != 0;
+    int caps = (mod & KEYMOD_CAPS) != 0;
     return shift != caps;
 }
 
-static void pressKey(const SDL_keysym &key) {
+static void pressKey(const InputEvent &key) {
     lastJButton = -1;
-    const Direction *d = findDirection(key.sym);
+    const Direction *d = findDirection(key.key);
     if (d) press(d->bit, d->opposite);
-    lastKeySym = key.sym;
-    const Action *a = findAction(key.sym);
+    lastKeySym = key.key;
+    const Action *a = findAction(key.key);
     if (a)
         lastKey |= a->bit;
-    else if (key.sym == SDLK_x && skipX > 0 && isCapital(key.mod))
+    else if (key.key == KEY_x && skipX > 0 && isCapital(key.mod))
         skipLevel = 1;
 }
 
-static void releaseKey(const SDL_keysym &key) {
+static void releaseKey(const InputEvent &key) {
     lastJButton = -1;
-    const Direction *d = findDirection(key.sym);
+    const Direction *d = findDirection(key.key);
     if (d) release(d->bit);
-    const Action *a = findAction(key.sym);
+    const Action *a = findAction(key.key);
     if (a) {
         release(a->bit);
         return;
     }
     for (const Letter &l : releaseLetters)
-        if (key.sym == l.sym) {
+        if (key.key == l.sym) {
             release(l.code);
             return;
         }
 }
 
-static void pressMouse(const SDL_MouseButtonEvent &button) {
+static void pressMouse(const InputEvent &button) {
     lastMouse = button.button + 1;
     lastmx = button.x;
     lastmy = button.y;
@@ -241,7 +238,7 @@ static void moveHat(int value) {
     } else if (hatHas(value, RIGHT_BUTTON)) {
         press(INPUT_RIGHT, INPUT_LEFT);
         keyType = 2;
-    } else if (value == SDL_HAT_CENTERED && keyType == 2) {
+    } else if (value == HAT_CENTERED && keyType == 2) {
         if (!releaseIfHeld(INPUT_DOWN)) releaseIfHeld(INPUT_UP);
         if (!releaseIfHeld(INPUT_RIGHT)) releaseIfHeld(INPUT_LEFT);
     }
@@ -269,46 +266,40 @@ static void releasePadButton(int button) {
         }
 }
 
-void handleEvent(const SDL_Event *event) {
+void handleEvent(const InputEvent *event) {
     if (takeDesktopKey(event)) return;
     switch (event->type) {
-    case SDL_KEYDOWN: pressKey(event->key.keysym); break;
-    case SDL_KEYUP: releaseKey(event->key.keysym); break;
-    case SDL_MOUSEBUTTONDOWN: pressMouse(event->button); break;
-    case SDL_JOYAXISMOTION: moveAxis(event->jaxis.axis, event->jaxis.value); break;
-    case SDL_JOYHATMOTION: moveHat(event->jhat.value); break;
-    case SDL_JOYBUTTONDOWN: pressPadButton(event->jbutton.button); break;
-    case SDL_JOYBUTTONUP: releasePadButton(event->jbutton.button); break;
-    case SDL_QUIT: done = 1; break;
+    case EVENT_KEY_DOWN: pressKey(*event); break;
+    case EVENT_KEY_UP: releaseKey(*event); break;
+    case EVENT_MOUSE_DOWN: pressMouse(*event); break;
+    case EVENT_PAD_AXIS: moveAxis(event->axis, event->value); break;
+    case EVENT_PAD_HAT: moveHat(event->value); break;
+    case EVENT_PAD_DOWN: pressPadButton(event->button); break;
+    case EVENT_PAD_UP: releasePadButton(event->button); break;
+    case EVENT_QUIT: done = 1; break;
     default: break;
     }
 }
 
-static int isFocusLoss(const SDL_Event &e) {
-    return e.type == SDL_ACTIVEEVENT && (e.active.state & SDL_APPINPUTFOCUS) && !e.active.gain;
-}
-
-static SDL_Event keyEvent(Uint8 type, int sym) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
+static InputEvent keyEvent(int type, int key) {
+    InputEvent e = {};
     e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    e.key = key;
     return e;
 }
 
-int pollDevices(SDL_Event *event) {
+int pollDevices(InputEvent *event) {
     if (releasePending) {
         *event = pendingRelease;
         releasePending = 0;
         return 1;
     }
-    if (!SDL_PollEvent(event)) return 0;
+    if (!pollPlatformEvent(event)) return 0;
     // the player is elsewhere: the game pauses as if the pause key had been tapped, so that a
     // recording holds a plain key and its replay needs no window at all
-    if (isFocusLoss(*event) && pauseOnFocusLoss && PAUSE_KEY > 0) {
-        *event = keyEvent(SDL_KEYDOWN, PAUSE_KEY);
-        pendingRelease = keyEvent(SDL_KEYUP, PAUSE_KEY);
+    if (event->type == EVENT_FOCUS_LOST && pauseOnFocusLoss && PAUSE_KEY > 0) {
+        *event = keyEvent(EVENT_KEY_DOWN, PAUSE_KEY);
+        pendingRelease = keyEvent(EVENT_KEY_UP, PAUSE_KEY);
         releasePending = 1;
     }
     return 1;
@@ -316,27 +307,20 @@ int pollDevices(SDL_Event *event) {
 
 void setEventSource(EventSource source) { eventSource = source ? source : pollDevices; }
 
-static int pollEvent(SDL_Event *event) { return eventSource(event); }
+static int pollEvent(InputEvent *event) { return eventSource(event); }
 
 void checkInput() {
     lastKeyTyped = 0;
-    SDL_Event event;
+    InputEvent event;
     while (pollEvent(&event)) handleEvent(&event);
-}
-
-static int anyPadButtonHeld() {
-    int buttons = SDL_JoystickNumButtons(joystick);
-    for (int i = 0; i < buttons; i++)
-        if (SDL_JoystickGetButton(joystick, i)) return 1;
-    return 0;
 }
 
 void waitKeyUp() {
     // keyboard keys are not waited for: their release simply arrives with the next poll
     do {
-        SDL_Delay(WAIT_STEP_MS);
-        SDL_PumpEvents();
-    } while (joystick && anyPadButtonHeld());
+        platformDelay(WAIT_STEP_MS);
+        pumpPlatformEvents();
+    } while (padButtonHeld());
     lastJButton = -1;
     lastKeySym = 0;
     lastKeyTyped = 0;
@@ -395,16 +379,8 @@ void configButton(int *slot) {
     waitKeyUp();
 }
 
-void openJoystick() {
-    // a missing pad is normal: the game is played from the keyboard then
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
-    if (SDL_NumJoysticks() > 0) joystick = SDL_JoystickOpen(0);
-    SDL_JoystickEventState(SDL_ENABLE);
-}
+void openJoystick() { openPad(); }
 
-void closeJoystick() {
-    if (joystick) SDL_JoystickClose(joystick);
-    joystick = nullptr;
-}
+void closeJoystick() { closePad(); }
 
-int hasJoystick() { return joystick != nullptr; }
+int hasJoystick() { return hasPad(); }

@@ -2,7 +2,6 @@
 // cannot tell a replay from a player: every call that returns no event ends one input poll.
 #include "input/replay.h"
 
-#include <SDL.h>
 
 #include <cerrno>
 #include <cinttypes>
@@ -155,39 +154,41 @@ int parseRecording(const char *text, Recording *rec, char *err, size_t errLen) {
 
 // --- events to records and back ------------------------------------------------------------
 
-static bool recordOf(const SDL_Event &e, ReplayRecord *r) {
+// How each event the game takes is kept: its record letter and the event fields behind the
+// record's numbers a, b and c (the key records' a and the button records' a tell down or up).
+static bool recordOf(const InputEvent &e, ReplayRecord *r) {
     *r = {};
     r->poll = static_cast<int>(poll);
     switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
+        case EVENT_KEY_DOWN:
+        case EVENT_KEY_UP:
             r->type = 'k';
-            r->a = e.type == SDL_KEYDOWN;
-            r->b = e.key.keysym.sym;
-            r->c = e.key.keysym.mod;
+            r->a = e.type == EVENT_KEY_DOWN;
+            r->b = e.key;
+            r->c = e.mod;
             return true;
-        case SDL_MOUSEBUTTONDOWN:
+        case EVENT_MOUSE_DOWN:
             r->type = 'm';
-            r->a = e.button.button;
-            r->b = e.button.x;
-            r->c = e.button.y;
+            r->a = e.button;
+            r->b = e.x;
+            r->c = e.y;
             return true;
-        case SDL_JOYAXISMOTION:
+        case EVENT_PAD_AXIS:
             r->type = 'a';
-            r->a = e.jaxis.axis;
-            r->b = e.jaxis.value;
+            r->a = e.axis;
+            r->b = e.value;
             return true;
-        case SDL_JOYHATMOTION:
+        case EVENT_PAD_HAT:
             r->type = 'h';
-            r->a = e.jhat.value;
+            r->a = e.value;
             return true;
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP:
+        case EVENT_PAD_DOWN:
+        case EVENT_PAD_UP:
             r->type = 'b';
-            r->a = e.type == SDL_JOYBUTTONDOWN;
-            r->b = e.jbutton.button;
+            r->a = e.type == EVENT_PAD_DOWN;
+            r->b = e.button;
             return true;
-        case SDL_QUIT:
+        case EVENT_QUIT:
             r->type = 'q';
             return true;
         default:
@@ -195,38 +196,36 @@ static bool recordOf(const SDL_Event &e, ReplayRecord *r) {
     }
 }
 
-static void eventOf(const ReplayRecord &r, SDL_Event *e) {
-    std::memset(e, 0, sizeof *e);
+// Numbers out of range are cut as the devices' own fields would hold them.
+static void eventOf(const ReplayRecord &r, InputEvent *e) {
+    *e = {};
     switch (r.type) {
         case 'k':
-            e->type = r.a ? SDL_KEYDOWN : SDL_KEYUP;
-            e->key.state = r.a ? SDL_PRESSED : SDL_RELEASED;
-            e->key.keysym.sym = static_cast<SDLKey>(r.b);
-            e->key.keysym.mod = static_cast<SDLMod>(r.c);
+            e->type = r.a ? EVENT_KEY_DOWN : EVENT_KEY_UP;
+            e->key = r.b;
+            e->mod = r.c;
             break;
         case 'm':
-            e->type = SDL_MOUSEBUTTONDOWN;
-            e->button.button = static_cast<Uint8>(r.a);
-            e->button.state = SDL_PRESSED;
-            e->button.x = static_cast<Uint16>(r.b);
-            e->button.y = static_cast<Uint16>(r.c);
+            e->type = EVENT_MOUSE_DOWN;
+            e->button = r.a & 0xFF;
+            e->x = r.b & 0xFFFF;
+            e->y = r.c & 0xFFFF;
             break;
         case 'a':
-            e->type = SDL_JOYAXISMOTION;
-            e->jaxis.axis = static_cast<Uint8>(r.a);
-            e->jaxis.value = static_cast<Sint16>(r.b);
+            e->type = EVENT_PAD_AXIS;
+            e->axis = r.a & 0xFF;
+            e->value = static_cast<int16_t>(r.b);
             break;
         case 'h':
-            e->type = SDL_JOYHATMOTION;
-            e->jhat.value = static_cast<Uint8>(r.a);
+            e->type = EVENT_PAD_HAT;
+            e->value = r.a & 0xFF;
             break;
         case 'b':
-            e->type = r.a ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-            e->jbutton.button = static_cast<Uint8>(r.b);
-            e->jbutton.state = r.a ? SDL_PRESSED : SDL_RELEASED;
+            e->type = r.a ? EVENT_PAD_DOWN : EVENT_PAD_UP;
+            e->button = r.b & 0xFF;
             break;
         default:
-            e->type = SDL_QUIT;
+            e->type = EVENT_QUIT;
             break;
     }
 }
@@ -272,7 +271,7 @@ static void endPoll() {
     if (playing && ended >= playing->endPoll && hooks.finished) hooks.finished(ended);
 }
 
-static int liveSource(SDL_Event *e) {
+static int liveSource(InputEvent *e) {
     while (pollDevices(e)) {
         ReplayRecord r;
         if (!recordOf(*e, &r)) continue;
@@ -283,7 +282,7 @@ static int liveSource(SDL_Event *e) {
     return 0;
 }
 
-static int replaySource(SDL_Event *e) {
+static int replaySource(InputEvent *e) {
     if (playing && nextRecord < playing->records.size()) {
         const ReplayRecord &r = playing->records[nextRecord];
         if (r.poll == poll && r.type != 'c') {

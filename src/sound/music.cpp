@@ -3,17 +3,17 @@
 // steps fades, restarts loops and ends the music there; it shares only atomics with the game.
 #include "sound/music.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <libmodplug/modplug.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "gfx/archive.h"
-#include "sound/sfx.h"
+#include "platform/platform.h"
 
 enum { MASTER_VOLUME_MAX = 128, SAMPLE_BITS = 16 };
+
+static SoundListener listener = nullptr;
 
 int _mus_volume_100_ = 100;
 int _mus_volume_ = 0;
@@ -99,49 +99,44 @@ int isPlayableModule(const void *data, int size) {
 // libmodplug's settings and mixer state are global: change them only while no buffer renders.
 static MusicModule *loadModule(const void *data, int size) {
     if (!isPlayableModule(data, size)) return nullptr;
-    SDL_LockAudio();
+    lockAudio();
     applySettings();
     MusicModule *module = ModPlug_Load(data, size);
-    SDL_UnlockAudio();
+    unlockAudio();
     return module;
 }
 
 static void applySettingsLocked() {
-    SDL_LockAudio();
+    lockAudio();
     applySettings();
-    SDL_UnlockAudio();
+    unlockAudio();
 }
 
 // Rewinds the module at `volume` and hands it to the mixer.
 static void startModule(MusicModule *module, int volume) {
-    SDL_LockAudio();
+    lockAudio();
     ModPlug_SetMasterVolume(module, volume);
     ModPlug_Seek(module, 0);
     // stored before hooking, so an end reached in the very first buffer is not undone
     mp_music = module;
-    Mix_HookMusic(MP_HookMusic, module);
-    SDL_UnlockAudio();
+    setMusicHook(MP_HookMusic, module);
+    unlockAudio();
     tellSoundListener(HEARD_TUNE, module == lastLoaded ? lastLoadedIndex : -1);
 }
 
 static void unhookMusic() {
-    Mix_HookMusic(nullptr, nullptr);
+    setMusicHook(nullptr, nullptr);
     mp_music = nullptr;
 }
 
-int MP_OpenAudio(int frequency, uint16_t format, int channels, int chunksize) {
-    int result = Mix_OpenAudio(frequency, format, channels, chunksize);
+int MP_OpenAudio(int frequency, int channels, int chunksize, int effectChannels) {
     mpFrequency = frequency;
     mpChannels = channels;
     // render at the rate the device really runs at, or the tunes would play at the wrong pitch
-    int openedFrequency = 0, openedChannels = 0;
-    Uint16 openedFormat = 0;
-    if (result == 0 && Mix_QuerySpec(&openedFrequency, &openedFormat, &openedChannels)) {
-        mpFrequency = openedFrequency;
-        mpChannels = openedChannels;
-    }
-    return result;
+    return openAudio(frequency, channels, chunksize, effectChannels, &mpFrequency, &mpChannels);
 }
+
+void MP_CloseAudio() { closeAudio(); }
 
 MusicModule *MP_LoadMusic(const void *data, int size, int loops) {
     mpLoops = loops;
@@ -180,12 +175,12 @@ int MP_PlayingMusic() { return mp_music != nullptr ? 1 : 0; }
 
 void MP_VolumeMusic(int volume) {
     // the module may be mid-render on the audio thread
-    SDL_LockAudio();
+    lockAudio();
     MusicModule *module = mp_music;
     if (module) ModPlug_SetMasterVolume(module, volume);
     mp_volume = volume;
     mp_fade = volume;
-    SDL_UnlockAudio();
+    unlockAudio();
 }
 
 void MP_HookMusicFinished(void (*hook)()) { mp_hook = hook; }
@@ -273,4 +268,12 @@ void setMusicVolume(int percent) {
     _mus_volume_100_ = percent;
     _mus_volume_ = mixerVolume(percent);
     MP_VolumeMusic(_mus_volume_);
+}
+
+int mixerVolume(int percent) { return percent * MASTER_VOLUME_MAX / 100; }
+
+void setSoundListener(SoundListener l) { listener = l; }
+
+void tellSoundListener(int kind, int index) {
+    if (listener) listener(kind, index);
 }

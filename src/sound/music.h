@@ -34,7 +34,9 @@ void musicFinished();
 // Sets the music volume in percent and applies it to the player.
 void setMusicVolume(int percent);
 
-int MP_OpenAudio(int frequency, uint16_t format, int channels, int chunksize);
+// Opens the audio device for the music and the effect channels; -1 on failure.
+int MP_OpenAudio(int frequency, int channels, int chunksize, int effectChannels);
+void MP_CloseAudio();
 MusicModule *MP_LoadMusic(const void *data, int size, int loops);
 void MP_FreeMusic(MusicModule *module);
 void MP_PlayMusic(MusicModule *module, int loops);
@@ -46,5 +48,15 @@ void MP_VolumeMusic(int volume);
 void MP_HookMusicFinished(void (*hook)());
 // The mixer's music hook: renders one buffer of `module` with fades and loops.
 void MP_HookMusic(void *module, uint8_t *stream, int len);
+
+// A percentage on the mixer's 0..128 scale, truncated: 15 % gives 19.
+int mixerVolume(int percent);
+
+// A listener hears every effect asked for and every tune started, by index (a tune not
+// loaded by index reports -1). Only tests put one in; the game plays without.
+enum { HEARD_EFFECT = 0, HEARD_TUNE = 1 };
+typedef void (*SoundListener)(int kind, int index);
+void setSoundListener(SoundListener listener);
+void tellSoundListener(int kind, int index);
 
 #endif

@@ -1,24 +1,20 @@
 // Sound effects: short WAV samples from the sound archive, each played once on a free channel.
 #include "sound/sfx.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/error.h"
 #include "gfx/archive.h"
+#include "platform/platform.h"
 #include "sound/music.h"
 
 enum {
     AUDIO_FREQUENCY = 22050,
     AUDIO_CHANNELS = 2,
     AUDIO_CHUNK = 1024,
-    EFFECT_CHANNELS = 16,
-    FIRST_FREE_CHANNEL = -1,
-    ALL_CHANNELS = -1
+    EFFECT_CHANNELS = 16
 };
 
 int _sfx_volume_100_ = 15;
@@ -27,16 +23,13 @@ int _sfx_volume_ = 0;
 static const char *const snd_name[SFX_COUNT] = {
     "klonk", "krack", "aj",  "blubb", "jipie", "chew",   "knirk",
     "tada",  "trdoor", "boink", "bat", "klack", "splash", "boo"};
-static Mix_Chunk *snd_data[SFX_COUNT];
-static SoundListener listener = nullptr;
+static Sample *snd_data[SFX_COUNT];
 
 int openSound() {
-    if (MP_OpenAudio(AUDIO_FREQUENCY, AUDIO_S16LSB, AUDIO_CHANNELS, AUDIO_CHUNK) < 0) return -1;
-    Mix_AllocateChannels(EFFECT_CHANNELS);
-    return 0;
+    return MP_OpenAudio(AUDIO_FREQUENCY, AUDIO_CHANNELS, AUDIO_CHUNK, EFFECT_CHANNELS) < 0 ? -1 : 0;
 }
 
-void closeSound() { Mix_CloseAudio(); }
+void closeSound() { MP_CloseAudio(); }
 
 // What the sample loader and the mixer's converters are trusted with: a RIFF WAVE file of PCM
 // samples whose chunks all lie inside the entry, walked as SDL walks it. Before its "fmt " chunk
@@ -88,7 +81,7 @@ void decodeSFX(int index, const unsigned char *data, int32_t size) {
     freeSFX(index);
     // a sample that does not decode leaves a silent slot rather than stopping the game
     if (isPlayableWav(data, size))
-        snd_data[index] = Mix_LoadWAV_RW(SDL_RWFromConstMem(data, size), 1);
+        snd_data[index] = loadSample(data, size);
 }
 
 void loadSFX() {
@@ -107,25 +100,17 @@ static int isSound(int index) { return index >= 0 && index < SFX_COUNT; }
 void playSFX(int index) {
     tellSoundListener(HEARD_EFFECT, index);
     if (isSound(index) && snd_data[index])
-        Mix_PlayChannelTimed(FIRST_FREE_CHANNEL, snd_data[index], 0, -1);
+        playSample(snd_data[index]);
 }
 
 void freeSFX(int index) {
     if (!isSound(index) || !snd_data[index]) return;
-    Mix_FreeChunk(snd_data[index]);
+    freeSample(snd_data[index]);
     snd_data[index] = nullptr;
 }
-
-int mixerVolume(int percent) { return percent * MIX_MAX_VOLUME / 100; }
 
 void setSfxVolume(int percent) {
     _sfx_volume_100_ = percent;
     _sfx_volume_ = mixerVolume(percent);
-    Mix_Volume(ALL_CHANNELS, _sfx_volume_);
-}
-
-void setSoundListener(SoundListener l) { listener = l; }
-
-void tellSoundListener(int kind, int index) {
-    if (listener) listener(kind, index);
+    setEffectsVolume(_sfx_volume_);
 }

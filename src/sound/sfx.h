@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "sound/music.h"
+
 // Sound effects by index, as every other module asks for them.
 enum {
     SFX_KLONK = 0, SFX_KRACK, SFX_AJ, SFX_BLUBB, SFX_JIPIE, SFX_CHEW, SFX_KNIRK,
@@ -27,16 +29,7 @@ int isPlayableWav(const unsigned char *data, int32_t size);
 void playSFX(int index);
 void freeSFX(int index);
 
-// A percentage on the mixer's 0..128 scale, truncated: 15 % gives 19.
-int mixerVolume(int percent);
 // Sets the effects volume in percent and applies it to every channel.
 void setSfxVolume(int percent);
-
-// A listener hears every effect asked for and every tune started, by index (a tune not
-// loaded by index reports -1). Only tests put one in; the game plays without.
-enum { HEARD_EFFECT = 0, HEARD_TUNE = 1 };
-typedef void (*SoundListener)(int kind, int index);
-void setSoundListener(SoundListener listener);
-void tellSoundListener(int kind, int index);
 
 #endif

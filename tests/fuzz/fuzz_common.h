@@ -3,7 +3,7 @@
 #ifndef GLUMP_TESTS_FUZZ_COMMON_H
 #define GLUMP_TESTS_FUZZ_COMMON_H
 
-#include <SDL.h>
+#include "platform/platform.h"
 #include <unistd.h>
 
 #include <cstdint>
@@ -50,10 +50,12 @@ inline void writeFile(const char *path, const uint8_t *data, size_t size) {
 }
 
 // A 320 x 240 16-bit back buffer on the dummy video driver, as the game draws into.
-inline void startVideo() {
+inline void openFuzzScreen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) std::abort();
-    screen = SDL_SetVideoMode(320, 240, 16, SDL_SWSURFACE);
+    if (::startVideo() != 0) std::abort();
+    fs = 0;
+    ScalingMethod = 0;
+    screen = gfxSetVideoMode();
     if (!screen) std::abort();
     gfxInitColors();
 }
@@ -69,7 +71,7 @@ inline void loadGamePictures() {
 // The mixer on the dummy audio driver at the game's own settings.
 inline void startSound() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || openSound() != 0) std::abort();
+    if (startAudio() != 0 || openSound() != 0) std::abort();
 }
 
 }  // namespace fuzz

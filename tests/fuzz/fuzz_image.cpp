@@ -4,7 +4,7 @@
 #include "gfx/image.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::startVideo();
+    fuzz::openFuzzScreen();
     return 0;
 }
 

@@ -14,7 +14,7 @@ enum { FRAMES = 300, FIRST_PLAY_FRAME = 181, HEADER_BYTES = 2 };
 static Figure hero;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::startVideo();
+    fuzz::openFuzzScreen();
     fuzz::loadGamePictures();
     return 0;
 }

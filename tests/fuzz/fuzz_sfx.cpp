@@ -1,5 +1,5 @@
 // The effect loader: the input is a WAV entry, decoded for the mixer and played.
-#include <SDL_mixer.h>
+#include "platform/platform.h"
 
 #include "fuzz_common.h"
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     decodeSFX(0, data, static_cast<int32_t>(size));
     playSFX(0);
-    Mix_HaltChannel(-1);
+    haltSamples();
     freeSFX(0);
     return 0;
 }

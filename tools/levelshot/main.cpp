@@ -7,12 +7,12 @@
 // reviewer looks for first: the start (green), the door (yellow), checkpoints (cyan), lifts
 // (white, with a line over the rows they ride) and monster spawns (red). OUT_DIR/all-levels.png
 // is the contact sheet: every level at half size, one under the other, each with its number.
-#include <SDL.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "gfx/bmp.h"
 #include "gfx/png.h"
 #include "world/tiles.h"
 
@@ -47,26 +47,13 @@ static int fail(const char *what, const std::string &detail) {
 
 // A 24-bit BMP as 0xRRGGBB pixels.
 static bool readBmp(const std::string &path, Picture &pic) {
-    SDL_Surface *bmp = SDL_LoadBMP(path.c_str());
-    if (!bmp) return false;
-    bool ok = bmp->format->BytesPerPixel == 3;
-    if (ok) {
-        SDL_LockSurface(bmp);
-        pic.w = bmp->w;
-        pic.h = bmp->h;
-        pic.px.resize(static_cast<size_t>(bmp->w) * bmp->h);
-        for (int y = 0; y < bmp->h; y++) {
-            const Uint8 *row = static_cast<const Uint8 *>(bmp->pixels) + y * bmp->pitch;
-            for (int x = 0; x < bmp->w; x++) {
-                Uint8 r, g, b;
-                SDL_GetRGB(row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16, bmp->format, &r, &g, &b);
-                pic.px[static_cast<size_t>(y) * bmp->w + x] = static_cast<uint32_t>(r << 16 | g << 8 | b);
-            }
-        }
-        SDL_UnlockSurface(bmp);
-    }
-    SDL_FreeSurface(bmp);
-    return ok;
+    Bitmap bmp;
+    const char *why = nullptr;
+    if (loadBmpFile(path.c_str(), &bmp, &why) != 0 || bmp.bitsPerPixel != 24) return false;
+    pic.w = bmp.w;
+    pic.h = bmp.h;
+    pic.px = bmp.rgb;
+    return true;
 }
 
 static bool readLevel(const std::string &path, CompiledLevel &lv) {

@@ -5,11 +5,11 @@
 //
 // Each tile carries three properties: its collision type and drawing layer, taken from the
 // game's own tables, and a short name of its role in a level.
-#include <SDL.h>
 
 #include <cstdio>
 #include <string>
 
+#include "gfx/bmp.h"
 #include "gfx/png.h"
 #include "world/tiles.h"
 
@@ -153,27 +153,16 @@ static bool nameTiles(const char *names[TILE_IMAGES]) {
 
 // The 24-bit sheet gfxbuild draws, as 0xFFRRGGBB pixels.
 static bool readSheet(const char *path, Picture &sheet) {
-    SDL_Surface *bmp = SDL_LoadBMP(path);
-    if (!bmp) return false;
-    bool ok = bmp->format->BytesPerPixel == 3 && bmp->w == TILE * SHEET_COLUMNS && bmp->h == TILE * SHEET_ROWS;
-    if (ok) {
-        SDL_LockSurface(bmp);
-        sheet.w = bmp->w;
-        sheet.h = bmp->h;
-        sheet.px.resize(static_cast<size_t>(bmp->w) * bmp->h);
-        for (int y = 0; y < bmp->h; y++) {
-            const Uint8 *row = static_cast<const Uint8 *>(bmp->pixels) + y * bmp->pitch;
-            for (int x = 0; x < bmp->w; x++) {
-                Uint8 r, g, b;
-                Uint32 p = row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16;
-                SDL_GetRGB(p, bmp->format, &r, &g, &b);
-                sheet.px[static_cast<size_t>(y) * bmp->w + x] = 0xFF000000u | r << 16 | g << 8 | b;
-            }
-        }
-        SDL_UnlockSurface(bmp);
-    }
-    SDL_FreeSurface(bmp);
-    return ok;
+    Bitmap bmp;
+    const char *why = nullptr;
+    if (loadBmpFile(path, &bmp, &why) != 0 || bmp.bitsPerPixel != 24 ||
+        bmp.w != TILE * SHEET_COLUMNS || bmp.h != TILE * SHEET_ROWS)
+        return false;
+    sheet.w = bmp.w;
+    sheet.h = bmp.h;
+    sheet.px.resize(bmp.rgb.size());
+    for (size_t i = 0; i < bmp.rgb.size(); i++) sheet.px[i] = 0xFF000000u | bmp.rgb[i];
+    return true;
 }
 
 static std::string tilesetText(const char *const names[TILE_IMAGES]) {

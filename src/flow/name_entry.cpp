@@ -1,13 +1,13 @@
 // The name entry: up and down turn the letter under the cursor through A..Z and space, left and
 // right (or jump, or pause) move the cursor, start finishes. A held control repeats every 11
 // frames and nothing is read in between.
-#include "hiscore/entry.h"
+#include "flow/name_entry.h"
 
 #include <cstring>
 
 #include "app/fps.h"
 #include "app/messages.h"
-#include "flow/play.h"
+#include "flow/screen_kit.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
 #include "hiscore/hiscores.h"

@@ -1,7 +1,9 @@
-// A lost window focus through the whole game, live: a child process runs the game as the binary
-// would, recording, while a pacing clock of the test's own stands in for the frame timer and puts
-// key presses and focus events into the real event queue at given polls. The recording and the
-// hero's trace then tell whether the pause menu opened; the real binary replays the recording.
+// SDL 1.2's window events as the game hears them: only a lost input focus taps the pause key,
+// and only while play asks for it. Then the whole game, live: a child process runs the game as
+// the binary would, recording, while a pacing clock of the test's own stands in for the frame
+// timer and puts key presses and focus events into SDL's event queue at given polls. The
+// recording and the hero's trace tell whether the pause menu opened; the real binary replays the
+// recording.
 #include <SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,12 +13,72 @@
 
 #include "app/fps.h"
 #include "app/shell.h"
+#include "input/events.h"
+#include "input/input.h"
 #include "input/replay.h"
+#include "platform/platform.h"
 #include "replay_fixture.h"
 
 namespace {
 
 using namespace replay_fixture;
+
+SDL_Event focus(int gain, int state) {
+    SDL_Event e = {};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.gain = static_cast<Uint8>(gain);
+    e.active.state = static_cast<Uint8>(state);
+    return e;
+}
+
+// ---- one event
+
+struct FocusCase {
+    const char *what;
+    int pausing;  // the play loop's pauseOnFocusLoss
+    SDL_Event event;
+    int typed;
+};
+
+void PrintTo(const FocusCase &c, std::ostream *os) { *os << c.what; }
+
+class Focus : public ::testing::TestWithParam<FocusCase> {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ASSERT_EQ(0, startVideo());
+        setEventSource(nullptr);  // the real queue
+        resetDefaultControls();
+        lastKey = lastKeyTyped = lastKeySym = 0;
+    }
+    void TearDown() override {
+        pauseOnFocusLoss = 0;
+        stopPlatform();
+    }
+};
+
+TEST_P(Focus, ALostFocusTapsThePauseKeyOnlyWhenPlayAsks) {
+    const FocusCase &c = GetParam();
+    SDL_Event e = c.event;
+    ASSERT_EQ(SDL_PushEvent(&e), 0);
+    pauseOnFocusLoss = c.pausing;
+    checkInput();
+    EXPECT_EQ(lastKeyTyped, c.typed);
+    EXPECT_EQ(lastKey, 0);
+    EXPECT_EQ(lastKeySym, c.typed ? PAUSE_KEY : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Focus,
+    ::testing::Values(FocusCase{"focus lost in play", 1, focus(0, SDL_APPINPUTFOCUS), INPUT_PAUSE},
+                      FocusCase{"focus and mouse lost at once", 1,
+                                focus(0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS), INPUT_PAUSE},
+                      FocusCase{"focus lost outside play", 0, focus(0, SDL_APPINPUTFOCUS), 0},
+                      FocusCase{"focus gained", 1, focus(1, SDL_APPINPUTFOCUS), 0},
+                      FocusCase{"only the mouse left", 1, focus(0, SDL_APPMOUSEFOCUS), 0},
+                      FocusCase{"minimised without a focus change", 1, focus(0, SDL_APPACTIVE), 0}));
+
+// ---- the whole game, live
 
 struct Push {
     int poll;
@@ -30,13 +92,7 @@ SDL_Event keyEvent(Uint8 type, int sym) {
     return e;
 }
 
-SDL_Event focusLost() {
-    SDL_Event e = {};
-    e.type = SDL_ACTIVEEVENT;
-    e.active.gain = 0;
-    e.active.state = SDL_APPINPUTFOCUS;
-    return e;
-}
+SDL_Event focusLost() { return focus(0, SDL_APPINPUTFOCUS); }
 
 // --- the child's clock: time moves only by its waits, and the script is pushed as polls pass
 

@@ -1,5 +1,5 @@
-#ifndef GLUMP_HISCORE_ENTRY_H
-#define GLUMP_HISCORE_ENTRY_H
+#ifndef GLUMP_FLOW_NAME_ENTRY_H
+#define GLUMP_FLOW_NAME_ENTRY_H
 
 #include "world/state.h"
 
