@@ -122,13 +122,16 @@
   });
 
   // The player's files live in IndexedDB: read them before the game starts, and work in their
-  // folder, where ./data leads to the archives.
+  // folder, where ./data leads to the archives. Each file is stored alone once the game has
+  // replaced it (library.js); the folder is never stored as a whole, which the runtime would do
+  // on every fsync: that would copy the archives and half-written temporary files, and let one
+  // tab delete the files another tab saved since it started.
   function mountSaves() {
-    const FS = Module.FS;
+    const FS = Module.FS, IDBFS = FS.filesystems.IDBFS;
     FS.mkdir(SAVE_DIR);
-    FS.mount(FS.filesystems.IDBFS, {}, SAVE_DIR);
+    FS.mount(Object.assign({}, IDBFS, { syncfs: (mount, populate, done) => done(null) }), {}, SAVE_DIR);
     Module.addRunDependency('saves');
-    FS.syncfs(true, (err) => {
+    IDBFS.syncfs(FS.lookupPath(SAVE_DIR).node.mount, true, (err) => {
       if (err) console.warn('glump4: the saved files could not be read:', err);
       try {
         FS.symlink('/data', SAVE_DIR + '/data');

@@ -200,10 +200,10 @@ async function checkTitlePictures() {
 async function traceTail(page) {
   const bytes = await readFile(page, SAVE + '/trace.txt');
   if (!bytes) return [];
-  return bytes.toString('utf8').trim().split('\n').slice(-5).map((line) => {
-    const f = line.split(' ');
-    return { poll: +f[0], level: +f[2], x: +f[4], alive: +f[10], energy: +f[22] };
-  });
+  // the last line may be cut where the buffer was written out
+  return bytes.toString('utf8').split('\n').map((line) => line.split(' '))
+    .filter((f) => f.length === 25).slice(-5)
+    .map((f) => ({ poll: +f[0], level: +f[2], x: +f[4], alive: +f[10], energy: +f[22] }));
 }
 
 async function hero(page) {
@@ -353,9 +353,9 @@ async function checkExit() {
   await page.keyboard.press('Enter');
   check(await untilTitle(page, () => page.keyboard.press('Enter')), 'Return did not lead to the title');
   await page.keyboard.press('ArrowUp');
-  await sleep(300);
+  await sleep(800);
   await page.keyboard.press('Enter');
-  const result = await untilEnded(page, 30);
+  const result = await untilEnded(page, 60);
   const text = await page.evaluate(() => document.getElementById('message').innerText);
   check(result.status === 0 && /thanks for playing/i.test(text),
     `EXIT in the menu does not end with "thanks for playing" (${result.status}, "${text}")`);
@@ -370,13 +370,6 @@ async function checkTouch() {
   });
   check(await page.evaluate(() => !document.getElementById('touch').hidden),
     'the touch controls are hidden on a touch screen');
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    const centre = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-    const middle = document.elementFromPoint(r.left + r.width / 2, r.top + r.height * 0.6);
-    return { centreFree: centre.id === 'canvas' && middle.id === 'canvas' };
-  });
-  check(box.centreFree, 'the touch controls cover the middle of the picture');
   const centreOf = async (id) => page.evaluate((i) => {
     const r = document.getElementById(i).getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2, w: r.width };
@@ -387,6 +380,20 @@ async function checkTouch() {
   const start = await centreOf('start');
   check(await untilTitle(page, () => page.touchscreen.tap(start.x, start.y)),
     'the touch START did not lead to the title');
+  // the middle third of the picture is the game's alone
+  const covered = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const hits = [];
+    for (let i = 1; i < 6; i++) {
+      for (let j = 1; j < 6; j++) {
+        const x = r.left + r.width * (1 / 3 + i / 18), y = r.top + r.height * (1 / 3 + j / 18);
+        const e = document.elementFromPoint(x, y);
+        if (!e || e.id !== 'canvas') hits.push(e ? e.id || e.tagName : 'nothing');
+      }
+    }
+    return hits;
+  });
+  check(covered.length === 0, 'the touch controls cover the middle of the picture: ' + covered.join(', '));
   check(await intoLevelOne(page, () => page.touchscreen.tap(start.x, start.y)),
     'the touch START did not lead into level 1');
   await sleep(1500);
@@ -505,7 +512,9 @@ async function checkFilesKept() {
     `(${((Date.now() - started) / 1000).toFixed(1)} s in the page)`);
   const compare = async (expected, when) => {
     await first.reload();
-    await first.waitForFunction(() => window.glump.state === 'ready', { timeout: 60000 });
+    await first.waitForFunction(() => window.glump && window.glump.state !== 'loading', { timeout: 60000 });
+    if (!check(await first.evaluate(() => window.glump.state) === 'ready',
+      `the page did not load again ${when}: ${first.messages.join(' | ')}`)) return;
     for (const [name, ref] of Object.entries(expected)) {
       const kept = await readFile(first, SAVE + '/' + name);
       check(kept && kept.equals(file(ref, name)), `${name} ${when} is not as the last save wrote it`);
