@@ -84,10 +84,11 @@ async function freshPage(context, query, options = {}) {
   await page.goto(baseUrl + 'index.html' + (query ? '?' + query : ''));
   if (options.noWait) return page;
   await page.waitForFunction(() => window.glump && window.glump.state !== 'loading',
-    { timeout: 60000 });
+    { timeout: 60000, polling: 200 });
   return page;
 }
 
+// (every wait below polls on a timer: a page behind another tab gets no animation frames)
 async function writeFile(page, file, text) {
   await page.evaluate((f, t) => Module.FS.writeFile(f, t), file, text);
 }
@@ -115,7 +116,7 @@ async function play(page) {
 
 async function untilEnded(page, seconds) {
   await page.waitForFunction(() => window.glump.state === 'ended' || window.glump.state === 'failed',
-    { timeout: seconds * 1000, polling: 250 });
+    { timeout: seconds * 1000, polling: 200 });
   return page.evaluate(() => ({ status: window.glump.exitStatus, output: window.glump.output }));
 }
 
@@ -423,7 +424,7 @@ async function checkMessages() {
     noWait: true,
     setUp: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
   });
-  await page.waitForFunction(() => window.glump && window.glump.state === 'failed', { timeout: 20000 });
+  await page.waitForFunction(() => window.glump && window.glump.state === 'failed', { timeout: 20000, polling: 200 });
   check(/no WebAssembly/.test(await page.evaluate(() => document.body.innerText)),
     'a browser without WebAssembly is not told so');
   await page.close();
@@ -435,7 +436,7 @@ async function checkMessages() {
       p.on('request', (r) => (r.url().endsWith('.data') ? r.abort() : r.continue()));
     },
   });
-  await page.waitForFunction(() => window.glump && window.glump.state === 'failed', { timeout: 20000 });
+  await page.waitForFunction(() => window.glump && window.glump.state === 'failed', { timeout: 20000, polling: 200 });
   check(/could not be downloaded/.test(await page.evaluate(() => document.body.innerText)),
     'a failed download is not told in one sentence');
   await context.close();
@@ -512,7 +513,7 @@ async function checkFilesKept() {
     `(${((Date.now() - started) / 1000).toFixed(1)} s in the page)`);
   const compare = async (expected, when) => {
     await first.reload();
-    await first.waitForFunction(() => window.glump && window.glump.state !== 'loading', { timeout: 60000 });
+    await first.waitForFunction(() => window.glump && window.glump.state !== 'loading', { timeout: 60000, polling: 200 });
     if (!check(await first.evaluate(() => window.glump.state) === 'ready',
       `the page did not load again ${when}: ${first.messages.join(' | ')}`)) return;
     for (const [name, ref] of Object.entries(expected)) {
