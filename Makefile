@@ -1,4 +1,15 @@
+# the platform backend: sdl12 (the default, in build/) or sdl2 (in build-sdl2/)
+BACKEND ?= sdl12
+ifeq ($(BACKEND),sdl2)
+BUILD ?= build-sdl2
+# its tests compare the game with the SDL 1.2 build's, found in build/
+BACKEND_FLAGS = -DGLUMP_BACKEND=sdl2 -DGLUMP_SDL12_BUILD=$(CURDIR)/build
+DEPS_GROUPS = sdl2
+else
 BUILD ?= build
+BACKEND_FLAGS = -DGLUMP_BACKEND=$(BACKEND)
+DEPS_GROUPS =
+endif
 SANITIZE_BUILD ?= build-sanitize
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
@@ -16,10 +27,10 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
 all: deps build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(DEPS_GROUPS)
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BACKEND_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: deps build
@@ -31,10 +42,10 @@ test: deps-test build
 # the checkers of the installed game and its package (tests only, so `make run` stays lean)
 .PHONY: deps-test deps-package install package
 deps-test:
-	@bash scripts/install-deps.sh test
+	@bash scripts/install-deps.sh test $(DEPS_GROUPS)
 
 deps-package:
-	@bash scripts/install-deps.sh package
+	@bash scripts/install-deps.sh package $(DEPS_GROUPS)
 
 # make install PREFIX=/usr/local DESTDIR=
 PREFIX ?= /usr/local

@@ -2,6 +2,7 @@
 // of 600 frames with a few milliseconds of work each, on each wait, in alternating blocks so a
 // change in the machine's load strikes both alike. Printed: the process CPU time each wait's
 // frames took, and the share of frames whose wait ended within 1 ms of its deadline tick.
+// Then the two backends side by side (backend_pacing.cpp).
 // Run from the build folder (make bench): bench/bench_pacing
 #include "platform/platform.h"
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/fps.h"
+#include "backend_pacing.h"
 
 namespace {
 
@@ -83,7 +85,9 @@ int countWithin(const std::vector<uint32_t> &lateness, uint32_t ticks) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    int block = runBackendBlock(argc, argv);
+    if (block >= 0) return block;
     if (startVideo() != 0) return 1;
     setPacingClock(nullptr);
     const PacingClock *game = currentPacingClock();
@@ -107,6 +111,7 @@ int main() {
                countWithin(waits[1].lateness, 1) >= countWithin(waits[0].lateness, 1);
     std::printf("  goal: at most a quarter of the busy poll's CPU, as many frames on time: %s\n",
                 met ? "met" : "MISSED");
+    printBackendTable();
     stopPlatform();
     return 0;
 }

@@ -2,7 +2,6 @@
 # share/games/glump4/data, a desktop entry, AppStream metainfo, icons in four sizes and a manual
 # page. The Debian package (scripts/build-deb.sh) is an install into /usr.
 set(GLUMP_ID io.github.wobblemole.glump4)
-set(GLUMP_VERSION 1.05)
 set(GLUMP_DEB_REVISION 1)
 set(GLUMP_BIN_DIR games)
 set(GLUMP_DATA_DIR share/games/glump4/data)
@@ -49,4 +48,5 @@ configure_file(${DIST}/deb/control.in ${CMAKE_BINARY_DIR}/deb/control @ONLY)
 add_test(NAME installed_game
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_install.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 add_test(NAME debian_package
-  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_package.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_package.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+    "${BACKEND_RUNTIME_PACKAGES}")

@@ -2,9 +2,10 @@
 # Builds the Debian package from the built tree and checks it as a distribution would: lintian
 # finds no error, the dependencies are the runtime libraries (never a -dev package), and the
 # package holds the game, its archives, the menu files, the manual page and the copyright.
-#   check_package.sh BUILD_DIR SOURCE_DIR
+#   check_package.sh BUILD_DIR SOURCE_DIR [SDL_PACKAGES]
+# SDL_PACKAGES: the runtime packages of the build's backend (SDL 1.2's when not given)
 set -u
-build=$1 src=$2
+build=$1 src=$2 sdl=${3:-libsdl1.2debian libsdl-mixer1.2}
 for tool in lintian dpkg-shlibdeps dpkg-deb; do
   command -v $tool >/dev/null || { echo "$tool is missing: bash scripts/install-deps.sh test"; exit 1; }
 done
@@ -20,7 +21,7 @@ case $(basename "$deb") in
 esac
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl1.2debian libsdl-mixer1.2 libmodplug1 zlib1g libc6; do
+for library in $sdl libmodplug1 zlib1g libc6; do
   [[ ", $depends," == *", $library "* ]] || fail "no dependency on $library: $depends"
 done
 [[ $depends != *-dev* ]] || fail "a dependency on a development package: $depends"

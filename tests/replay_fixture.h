@@ -4,9 +4,12 @@
 #ifndef GLUMP_TESTS_REPLAY_FIXTURE_H
 #define GLUMP_TESTS_REPLAY_FIXTURE_H
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,6 +109,52 @@ class PlayReplay : public ::testing::Test {
         int s = std::system(cmd.c_str());
         *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
         return read("out.txt");
+    }
+    // Plays a recording until the screenshot of poll `shotPoll` is taken, then sends `sig`.
+    // The exit status, or -1 when the game was still running `grace` seconds after the signal
+    // (it is then killed); -2 when the screenshot never came.
+    int playUntilSignalled(const std::string &rec, int shotPoll, int sig, int grace = 5,
+                           const std::vector<std::string> &extra = {}) {
+        write("play.rec", rec);
+        std::string shot = std::to_string(shotPoll) + ":ready.bmp";
+        std::vector<std::string> args = {GLUMP_BINARY, "--replay", "play.rec", "--fast", "--shot", shot};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char *> argv;
+        for (std::string &a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            int out = open((dir + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open((dir + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int none = open("/dev/null", O_RDONLY);
+            if (chdir(dir.c_str()) != 0 || out < 0 || err < 0 || none < 0) _exit(126);
+            dup2(out, 1);
+            dup2(err, 2);
+            dup2(none, 0);
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        // the picture's name appearing is enough: the game is past that poll
+        for (int waited = 0; access((dir + "/ready.bmp").c_str(), F_OK) != 0; waited += 10) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return -2;
+            if (waited > 120000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -2;
+            }
+            usleep(10000);
+        }
+        kill(pid, sig);
+        for (int waited = 0; waited < grace * 1000; waited += 10) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            usleep(10000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
     }
 };
 

@@ -1,8 +1,12 @@
 // The configuration file, read and written in a temporary working directory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +38,15 @@ void resetSettings() {
 
 void writeText(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// the names in a folder, sorted
+std::vector<std::string> filesIn(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string readText(const std::string &path) {
@@ -198,17 +211,99 @@ TEST_F(Config, MissingOrEmptyFileChangesNothing) {
     EXPECT_EQ(JUMP_KEY, 'j');
 }
 
+// In a child process: saves the settings with the music volume given while every file may hold
+// only 10 bytes, as on a disk that fills up halfway.
+void saveOnAFullDisk(int volume) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {10, 10};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _mus_volume_100_ = volume;
+    dumpConfig();
+    std::exit(0);
+}
+
 TEST_F(Config, FailedSaveLeavesTheOldFileWhole) {
     _mus_volume_100_ = 40;
     dumpConfig();
     std::string saved = readText(CONFIG);
-    // the new file cannot be made where it is written first
-    ASSERT_EQ(mkdir((std::string(CONFIG) + ".tmp").c_str(), 0755), 0);
-    _mus_volume_100_ = 70;
-    dumpConfig();
+    // the disk fills up while the new file is written (a file size limit stands in for it)
+    EXPECT_EXIT(saveOnAFullDisk(70), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readText(CONFIG), saved);
     loadConfig();
     EXPECT_EQ(_mus_volume_100_, 40);
+    EXPECT_EQ(filesIn("."), std::vector<std::string>{CONFIG});
+}
+
+// A save killed halfway leaves its temporary file; whatever lies under that name later (a file,
+// a link, a folder, a pipe) never stops a save, and an ordinary save leaves no file of its own.
+TEST_F(Config, NoLeftoverOfAKilledSaveStopsTheNext) {
+    // a save that waits on a pipe for ever ends the test as a failure
+    alarm(60);
+    const char *const names[] = {CONFIG, "hiscores.dat", "savegame.dat"};
+    int (*const leftovers[])(const std::string &) = {
+        [](const std::string &p) { return std::ofstream(p) << "torn" ? 0 : -1; },
+        [](const std::string &p) { return symlink("/dev/zero", p.c_str()); },
+        [](const std::string &p) { return symlink("nowhere/at/all", p.c_str()); },
+        [](const std::string &p) { return mkdir(p.c_str(), 0755); },
+        [](const std::string &p) { return mkfifo(p.c_str(), 0644); }};
+    int kind = 0;
+    for (auto leave : leftovers) {
+        for (const char *name : names) {
+            ASSERT_EQ(leave(std::string(name) + ".tmp"), 0) << kind;
+            // and what an earlier run of the same process number may have left
+            for (int serial = 0; serial < 16; serial++)
+                ASSERT_EQ(leave(std::string(name) + "." + std::to_string(getpid()) + "-" +
+                                std::to_string(serial) + ".tmp"),
+                          0);
+        }
+        std::vector<std::string> before = filesIn(".");
+        _mus_volume_100_ = 30 + kind;
+        dumpConfig();
+        EXPECT_EQ(saveBINFile("hiscores.dat", "table", 5), 0) << kind;
+        EXPECT_EQ(saveBINFile("savegame.dat", "save", 4), 0) << kind;
+        EXPECT_EQ(saveBINFile("savegame.dat", "again", 5), 0) << kind;
+        EXPECT_NE(readText(CONFIG).find("mus_volume=" + std::to_string(30 + kind) + "\n"),
+                  std::string::npos) << kind;
+        EXPECT_EQ(readText("hiscores.dat"), "table");
+        EXPECT_EQ(readText("savegame.dat"), "again");
+        std::vector<std::string> after = before;
+        for (const char *name : names)
+            if (!std::count(after.begin(), after.end(), name)) after.push_back(name);
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(filesIn("."), after) << kind;
+        for (const std::string &left : before)
+            if (left.find(".tmp") != std::string::npos) std::filesystem::remove(left);
+        kind++;
+    }
+    alarm(0);
+}
+
+// A link (or the name itself) that leads to a device, folder or pipe is never replaced by a
+// plain file: the save is refused and said once on standard error, however often it is tried.
+TEST_F(Config, OnlyARegularFileIsEverReplaced) {
+    ASSERT_EQ(mkdir("folder.dat", 0755), 0);
+    ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
+    // a device of the test's own, as root can make one (a fault here must not hit /dev/null)
+    bool device = mknod("null.dev", S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(symlink(device ? "null.dev" : "pipe.dat", "hiscores.dat"), 0);
+    ASSERT_EQ(symlink("folder.dat", "savegame.dat"), 0);
+    for (const char *path : {"hiscores.dat", "savegame.dat", "folder.dat", "pipe.dat"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(saveBINFile(path, "over", 4), -1) << path;
+        EXPECT_EQ(saveBINFile(path, "over", 4), -1) << path;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, std::string("glump4: ") + path +
+                            " is no regular file; it is left as it is and not saved\n");
+    }
+    struct stat info;
+    if (device) {
+        ASSERT_EQ(lstat("null.dev", &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
+    ASSERT_EQ(lstat("pipe.dat", &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(filesIn("folder.dat"), std::vector<std::string>{});
+    EXPECT_EQ(filesIn(".").size(), device ? 5u : 4u);
 }
 
 // The browser build copies each replaced file to its storage from this hook: it must hear of

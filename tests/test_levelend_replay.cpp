@@ -249,6 +249,34 @@ TEST_P(GameOverWithAHiscore, AsksForTheNameThenWhetherToContinue) {
     if (GetParam().watchHiscores) expectBlinkingRow(0);
 }
 
+// A signal ends the game over: during the name entry the name as far as it was spelt is entered;
+// before the entry began nothing is, as after a quit.
+TEST_F(LevelEndReplay, ASignalKeepsTheNameSpeltSoFarAndNoRowBeforeTheEntry) {
+    writeMaps({{1, spikeMap()}});
+    // no input after the last one given: the game waits there until the signal
+    const struct {
+        const char *when;
+        Inputs after;
+        int signalledAfter;
+        const char *name;
+        int score;
+    } cases[] = {{"under GAME OVER!", {}, 730, "", 0},
+                 {"with B spelt", tap(750, RETURN) + tap(770, UP), 785, "B", 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        writeTable(0);
+        std::remove((dir + "/ready.bmp").c_str());
+        Inputs inputs = threeDeaths() + c.after;
+        ASSERT_EQ(playUntilSignalled(recordingOf(1, inputs, 100000000), c.signalledAfter, SIGTERM), 0)
+            << read("err.txt");
+        HiscoreEntry best = tableRow(0);
+        EXPECT_EQ(best.score, c.score);
+        if (*c.name) {
+            EXPECT_STREQ(best.name, c.name);
+        }
+    }
+}
+
 const char *const TITLE = "level 0 score 0 lives 3 stars 0 completed no polls 900\n";
 const char *const LEVEL_AGAIN = "level 1 score 0 lives 3 stars 1 completed no polls 900\n";
 

@@ -36,6 +36,10 @@ TEST(CommandLine, LaterOptionsOverrideEarlierOnesAndFullScreenDoubles) {
         {{"-FS", "fs", "-x3", "--bogus"}, 0, 0, 16, 0, 0, 0},
         {{"-fs", "-h", "-w"}, 1, 1, 16, 0, 1, 0},
         {{"-b24", "-h"}, 0, 0, 24, 0, 1, 0},
+        {{"-w", "--help", "-fs"}, 0, 0, 16, 0, HELP_FULL, 0},
+        {{"--version", "-t"}, 0, 0, 16, 0, HELP_VERSION, 0},
+        {{"-h", "--help"}, 0, 0, 16, 0, HELP_SHORT, 0},
+        {{"--HELP", "-help", "--versions"}, 0, 0, 16, 0, 0, 0},
     };
     for (const OptionCase &c : cases) {
         CommandLine cmd = parse(c.args);
@@ -108,6 +112,8 @@ TEST(CommandLine, ReplayOptions) {
     EXPECT_EQ(parse({"--level", "11"}).level, 0);
     EXPECT_EQ(parse({"--level", "0"}).level, 0);
     // help is never taken for an option's value
+    for (const char *text : {"--help", "--version"})
+        EXPECT_NE(parse({"--trace", text}).help, 0) << text;
     CommandLine help = parse({"--record", "-h"});
     EXPECT_EQ(help.help, 1);
     EXPECT_EQ(help.record, nullptr);

@@ -13,7 +13,10 @@
 
 #include "app/shell.h"
 #include "flow/play.h"
+#include "flow/savegame.h"
 #include "flow/screen_kit.h"
+#include "gfx/font.h"
+#include "gfx/image.h"
 #include "gfx/video.h"
 #include "input/events.h"
 #include "qpk_fixture.h"
@@ -68,6 +71,7 @@ struct Session {
     int starvePoll = -1;  // from the end of this poll on only five frames of energy are left
     std::vector<Seen> seen{Seen{}};  // by poll, from 1
     std::vector<Heard> heard;
+    void (*look)(int poll) = nullptr;  // looks at the screen as each poll ends
 };
 
 Session session;
@@ -89,6 +93,7 @@ int scriptedEvents(InputEvent *e) {
     }
     // the poll ends here
     if (s.poll == s.starvePoll) timeLeft = 5;
+    if (s.look) s.look(s.poll);
     s.seen.push_back(seeNow());
     if (s.poll >= s.endPoll) throw RunEnds{};
     s.poll++;
@@ -121,11 +126,11 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    // every level of the game as the same small map, level 1 as the one given
-    void writeLevels(const std::vector<Cell> &levelOne) {
+    // every level of the game as the same small map, level `which` (1 unless said) as the one given
+    void writeLevels(const std::vector<Cell> &levelOne, int which = 1) {
         std::vector<QpkEntryData> entries;
         for (int n = 0; n < LEVEL_COUNT; n++) {
-            std::vector<Cell> cells = n == 1 ? levelOne : std::vector<Cell>{{2, 10, START}};
+            std::vector<Cell> cells = n == which ? levelOne : std::vector<Cell>{{2, 10, START}};
             std::string bytes = levelBytes(LEVEL_WIDTH, cells);
             entries.push_back({std::string(levelNames[n]) + ".bin",
                                std::vector<unsigned char>(bytes.begin(), bytes.end())});
@@ -135,6 +140,12 @@ protected:
 
     // Plays the given level from its start until endPoll, with the keys at their polls.
     void play(int startLevel, std::vector<KeyEvent> keys, int endPoll) {
+        std::string number = std::to_string(startLevel);
+        runScript({"glump4", "--fast", "--level", number.c_str()}, keys, endPoll);
+    }
+
+    // Runs the game with the given command line until endPoll, with the keys at their polls.
+    void runScript(std::vector<const char *> args, std::vector<KeyEvent> keys, int endPoll) {
         std::stable_sort(keys.begin(), keys.end(),
                          [](const KeyEvent &a, const KeyEvent &b) { return a.poll < b.poll; });
         session.keys = keys;
@@ -142,11 +153,9 @@ protected:
         setEventSource(scriptedEvents);
         setSoundListener(hearSound);
         level = 0;
-        std::string number = std::to_string(startLevel);
-        const char *argv[] = {"glump4", "--fast", "--level", number.c_str()};
         bool ended = false;
         try {
-            runGame(4, const_cast<char **>(argv));
+            runGame(static_cast<int>(args.size()), const_cast<char **>(args.data()));
         } catch (const RunEnds &) {
             ended = true;
         }
@@ -382,6 +391,203 @@ TEST_F(PlayFrame, QuittingCriesAndTheTitleFadesInItsTune) {
     EXPECT_EQ(tunes()[1].frame, 51);
     EXPECT_EQ(tunes()[1].loops, -1);
     EXPECT_TRUE(tunes()[1].fadeIn);
+}
+
+// ---- between levels: the fanfare, the story pages and the title's scroller
+
+// start at column 2, a star on the way, the door at column 10
+std::vector<Cell> doorLevel() {
+    std::vector<Cell> cells = {{2, 10, START}, {5, 10, replay_fixture::STAR}};
+    replay_fixture::addDoor(&cells, 10, 9);
+    return cells;
+}
+
+// the jump that ends the start phase, then right held into the door
+std::vector<KeyEvent> intoTheDoor() { return opening() + hold(20, 200, RIGHT); }
+
+// The completion tune plays once, through the whole count, and the next level then fades in
+// its own tune for ever; nothing starts in between.
+TEST_F(PlayFrame, TheFanfarePlaysOnceThenTheNextLevelFadesInItsTune) {
+    writeLevels(doorLevel());
+    play(1, intoTheDoor(), 700);
+    std::vector<Heard> heard = tunes();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].index, 1);
+    EXPECT_EQ(heard[1].index, MUSIC_LEVEL_COMPLETE);
+    EXPECT_EQ(heard[1].loops, 0) << "the fanfare plays once";
+    EXPECT_EQ(heard[2].index, 2) << "level 2's own tune";
+    EXPECT_EQ(heard[2].loops, -1);
+    EXPECT_TRUE(heard[2].fadeIn);
+    EXPECT_GE(heard[2].frame - heard[1].frame, 360) << "the fanfare goes on through the count";
+    int levelTwo = firstPoll(1, [](const Seen &s) { return s.level == 2; });
+    // seen after each poll: the level that starts after a poll's frame shows at the next one
+    EXPECT_EQ(heard[2].frame, levelTwo - 1) << "level 2's tune comes with level 2";
+}
+
+// The story pages by picture and text. The pictures are loaded while the game runs (it opens
+// the archives), so the lookups are made lazily and freed after each run.
+struct Page {
+    const char *picture;
+    const char *text;
+    Surface *image;
+};
+
+Page pages[] = {{"storya", "MONEY NEEDED", nullptr}, {"storyb", "UNFAIR DEAL BUT", nullptr},
+                {"storyc", "CASH IS CASH", nullptr},  {"storyd", "BON VOYAGE", nullptr},
+                {"storye", "HERE WE GO", nullptr},    {"storyf", "HOME AT LAST", nullptr}};
+std::vector<std::string> pagesSeen;  // each page shown, once for each time it came up
+int lastPagePoll = 0;                // the last poll that showed a page
+
+bool screenMatches(Surface *expected, int y0, int y1, int step) {
+    for (int y = y0; y < y1; y += step)
+        for (int x = 0; x < 320; x += step) {
+            int r1, g1, b1, r2, g2, b2;
+            readPixel(expected, x, y, &r1, &g1, &b1);
+            readPixel(screen, x, y, &r2, &g2, &b2);
+            if (r1 != r2 || g1 != g2 || b1 != b2) return false;
+        }
+    return true;
+}
+
+// the page's picture above y 200 and its text below, as the screen shows them now
+bool showsPage(Page &page) {
+    if (!page.image) page.image = loadGFX(page.picture, 0, 0, 0, 0);
+    if (!screenMatches(page.image, 0, 200, 3)) return false;
+    Surface *text = createImage(320, 240, 0);
+    fillRect(text, 0, 0, 320, 240, BLACK);
+    drawTextCenterAt(text, page.text, 208, fontbig);
+    bool same = screenMatches(text, 200, 240, 1);
+    freeSurface(text);
+    return same;
+}
+
+void lookForPages(int poll) {
+    const char *now = nullptr;
+    for (Page &page : pages)
+        if (showsPage(page)) now = page.picture;
+    // a picture whose text is another page's counts as none of them
+    if (!now) {
+        for (Page &page : pages)
+            if (page.image && screenMatches(page.image, 0, 200, 3)) now = "a page with the wrong text";
+    }
+    static const char *last = nullptr;
+    if (now && (pagesSeen.empty() || now != last)) pagesSeen.push_back(now);
+    if (now) lastPagePoll = poll;
+    last = now;
+}
+
+void forgetPages() {
+    for (Page &page : pages) {
+        freeSurface(page.image);
+        page.image = nullptr;
+    }
+}
+
+// After the last level the closing pictures come in their order, each with its own text, and
+// nothing new plays until the title starts its tune.
+TEST_F(PlayFrame, TheEndingShowsBothClosingPicturesInOrderUnderTheFanfare) {
+    writeLevels(doorLevel(), 10);
+    pagesSeen.clear();
+    session.look = lookForPages;
+    // each page ends with its own start; the third start gives the hiscore its name
+    play(10, intoTheDoor() + tap(600, RETURN) + tap(650, RETURN) + tap(700, RETURN), 760);
+    forgetPages();
+    EXPECT_EQ(pagesSeen, (std::vector<std::string>{"storye", "storyf"}));
+    std::vector<Heard> heard = tunes();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[1].index, MUSIC_LEVEL_COMPLETE);
+    EXPECT_EQ(heard[1].loops, 0);
+    EXPECT_EQ(heard[2].index, 0) << "the title's tune is the next one";
+    // whether a name is asked for depends on the table, whose default names are drawn at random
+    int title = firstPoll(1, [](const Seen &s) { return s.level == 0; });
+    EXPECT_GT(heard[2].frame, lastPagePoll) << "the title's tune comes after the second picture";
+    EXPECT_GE(heard[2].frame, title - 1) << "and with the title";
+    EXPECT_LE(heard[2].frame, title);
+}
+
+// the three intro screens left as a player would: the logo must have arrived first
+std::vector<KeyEvent> pastTheIntro() { return tap(160, RETURN) + tap(170, RETURN) + tap(180, RETURN); }
+const int TITLE_POLL = 240;
+
+struct StoryCase {
+    const char *what;
+    int savedLevel;  // the level last completed, 0 for no savegame
+    std::vector<std::string> pages;
+    int firstLevel;
+};
+
+// Start on the title opens the menu on CONTINUE when there is a savegame, and another start
+// takes it: a continued game shows only the last page of the story, a new one all four.
+TEST_F(PlayFrame, AContinuedGameShowsOnlyTheLastStoryPage) {
+    writeLevels({{2, 10, START}});
+    const StoryCase cases[] = {
+        {"continued after level 2", 2, {"storyd"}, 3},
+        {"a new game", 0, {"storya", "storyb", "storyc", "storyd"}, 1},
+    };
+    for (const StoryCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        session = Session{};
+        std::filesystem::remove("savegame.dat");
+        if (c.savedLevel) {
+            level = c.savedLevel + 1;
+            saveGame();
+        }
+        pagesSeen.clear();
+        session.look = lookForPages;
+        std::vector<KeyEvent> keys = pastTheIntro() + tap(TITLE_POLL, RETURN) + tap(TITLE_POLL + 15, RETURN);
+        for (int page = 0; page < 4; page++) keys = keys + tap(TITLE_POLL + 60 + 30 * page, RETURN);
+        runScript({"glump4", "--fast"}, keys, TITLE_POLL + 250);
+        forgetPages();
+        EXPECT_EQ(pagesSeen, c.pages);
+        int started = firstPoll(TITLE_POLL, [](const Seen &s) { return s.level > 0; });
+        ASSERT_GT(started, 0);
+        EXPECT_EQ(session.seen[started].level, c.firstLevel);
+    }
+}
+
+// The rows of the scroller under the title map, as RGB triples, by poll.
+std::vector<std::vector<int>> scrollerRows;
+
+void lookAtScroller(int poll) {
+    if (poll < TITLE_POLL) return;
+    std::vector<int> band;
+    for (int y = 196; y < 204; y++)
+        for (int x = 0; x < 320; x++) {
+            int r, g, b;
+            readPixel(screen, x, y, &r, &g, &b);
+            band.insert(band.end(), {r, g, b});
+        }
+    scrollerRows.resize(poll + 1);
+    scrollerRows[poll] = band;
+}
+
+// the band of poll `later` equals that of poll `earlier` moved left by `pixels`
+bool movedLeft(int earlier, int later, int pixels) {
+    const std::vector<int> &a = scrollerRows[earlier], &b = scrollerRows[later];
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x + pixels < 320; x++)
+            for (int c = 0; c < 3; c++)
+                if (b[(y * 320 + x) * 3 + c] != a[(y * 320 + x + pixels) * 3 + c]) return false;
+    return true;
+}
+
+// The title's scrolling text moves half a pixel a frame: one pixel every two frames, one
+// eight-pixel character every sixteen, never two frames alike in a row of moves.
+TEST_F(PlayFrame, TheTitleScrollerMovesOneCharacterEverySixteenFrames) {
+    writeLevels({{2, 10, START}});
+    scrollerRows.clear();
+    session.look = lookAtScroller;
+    runScript({"glump4", "--fast"}, pastTheIntro(), TITLE_POLL + 80);
+    ASSERT_EQ(scrollerRows.size(), static_cast<size_t>(TITLE_POLL + 81));
+    const int from = TITLE_POLL + 10;
+    int moves = 0;
+    for (int p = from; p < from + 32; p++) moves += scrollerRows[p + 1] != scrollerRows[p];
+    EXPECT_EQ(moves, 16) << "a move every other frame";
+    for (int p = from; p < from + 32; p++) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(movedLeft(p, p + 2, 1));
+        EXPECT_TRUE(movedLeft(p, p + 16, 8));
+    }
 }
 
 }  // namespace

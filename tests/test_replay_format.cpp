@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,47 @@ TEST(ReplayFormat, RefusesWhatItCannotPlayNamingTheLine) {
         EXPECT_EQ(parseRecording(c.text, &rec, err, sizeof err), -1) << c.text;
         EXPECT_EQ(std::string(err).rfind(c.message, 0), 0u) << c.text << " -> " << err;
     }
+}
+
+// Files are judged line by line as they are read: one that never ends a line, or never ends at
+// all, is refused at its first fault, in bounded time and memory.
+TEST(ReplayFormat, ReadingStopsAtTheFirstLineTooLongOrTheSizeLimit) {
+    char folder[] = "/tmp/glumprecXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string dir = folder;
+    const std::string head = "GLUMP4 REPLAY 1\nseed 1\n";
+    std::string padding;
+    // 17 MiB of comment lines, each of a legal length
+    for (int i = 0; i < (17 << 20) / 64; i++) padding += "#" + std::string(62, '-') + "\n";
+    struct Case {
+        const char *name;
+        std::string text;
+        const char *message;
+    } cases[] = {
+        {"oneline.rec", head + std::string(8 << 20, 'k'), "line 3: line too long"},
+        {"long.rec", head + "k 5 1 275 0" + std::string(200, ' ') + "\nend 9\n", "line 3: line too long"},
+        {"nul.rec", head + "k 5 1 275 0\n" + std::string(1, '\0') + "\n", "line 4: not a text file"},
+        {"huge.rec", head + padding, "line 262146: the recording is larger than 16 MiB"},
+    };
+    for (const Case &c : cases) {
+        std::string path = dir + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.text;
+        Recording rec;
+        char err[128] = "";
+        EXPECT_EQ(startReplay(path.c_str(), &rec, err, sizeof err), -1) << c.name;
+        EXPECT_STREQ(err, c.message) << c.name;
+    }
+    std::system(("rm -rf " + dir).c_str());
+    // a device that never ends: a fault within its first lines, long before memory runs out
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            Recording rec;
+            char err[128] = "";
+            int refused = startReplay("/dev/urandom", &rec, err, sizeof err) == -1;
+            std::exit(refused && std::string(err).rfind("line ", 0) == 0 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

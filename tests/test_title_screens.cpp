@@ -232,6 +232,50 @@ TEST_F(TitleScreens, VolumeStepsStopAtNoneAndFull) {
     }
 }
 
+// the effects asked for while the listener was on
+std::vector<int> effectsHeard;
+
+void hearEffect(int kind, int index) {
+    if (kind == HEARD_EFFECT) effectsHeard.push_back(index);
+}
+
+// A step of the effects volume answers with "tada" at the new volume, so the player hears what
+// was chosen, at the limits too; a step of the music volume asks for no effect at all.
+TEST_F(TitleScreens, EachEffectsVolumeStepSoundsTadaOnce) {
+    struct Case {
+        int row, from, key;
+        std::vector<int> heard;
+    };
+    const Case cases[] = {
+        {ROW_SFX, 15, INPUT_RIGHT, {SFX_TADA}}, {ROW_SFX, 15, INPUT_LEFT, {SFX_TADA}},
+        {ROW_SFX, 100, INPUT_RIGHT, {SFX_TADA}}, {ROW_SFX, 0, INPUT_LEFT, {SFX_TADA}},
+        {ROW_MUSIC, 50, INPUT_RIGHT, {}},      {ROW_MUSIC, 50, INPUT_LEFT, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " from " << c.from);
+        enterOptions();
+        cfgIndex = c.row;
+        if (c.row == ROW_MUSIC)
+            setMusicVolume(c.from);
+        else
+            setSfxVolume(c.from);
+        effectsHeard.clear();
+        setSoundListener(hearEffect);
+        type(c.key);
+        setSoundListener(nullptr);
+        EXPECT_EQ(effectsHeard, c.heard);
+    }
+    // held, it answers every step: one "tada" for each of the three steps in 23 frames
+    enterOptions();
+    cfgIndex = ROW_SFX;
+    effectsHeard.clear();
+    setSoundListener(hearEffect);
+    for (int f = 1; f <= 23; f++) frame(0, INPUT_RIGHT);
+    setSoundListener(nullptr);
+    EXPECT_EQ(effectsHeard, std::vector<int>(3, SFX_TADA));
+    EXPECT_EQ(_sfx_volume_100_, 30);
+}
+
 TEST_F(TitleScreens, TheSoundCheckPlaysElevenTunesRoundAndBackToMenuRestoresTheFirst) {
     cfgIndex = ROW_SOUNDCHECK;
     std::vector<int> heard;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -65,7 +66,8 @@ static bool fileExists(const std::string &path) { return std::ifstream(path).goo
 
 static MapcRun runMapc(const std::string &args, const std::string &out, const std::string &log) {
     std::remove(out.c_str());
-    int status = std::system((std::string(MAPC) + " " + args + " 2>" + log).c_str());
+    // a reader that hangs fails the test instead of holding it up for ever (124 from timeout)
+    int status = std::system(("timeout 120 " + std::string(MAPC) + " " + args + " 2>" + log).c_str());
     MapcRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(log), fileExists(out), readText(out)};
     return run;
 }
@@ -161,6 +163,55 @@ TEST_F(TmxTest, RefusesFaultyMapsNamingFileAndCell) {
         EXPECT_EQ(run.messages.rfind(where, 0), 0u) << run.messages;
         EXPECT_NE(run.messages.find(c.says), std::string::npos) << run.messages;
     }
+}
+
+// Whatever a file holds, mapc ends with one message naming the file and the line, status 1,
+// having read no more than a level's map may be: a damaged declaration, an endless device, a
+// flood of attributes or of elements.
+TEST_F(TmxTest, MalformedOrHugeInputEndsInOneMessage) {
+    std::string manyAttributes = "<map";
+    for (int i = 0; i < 200000; i++) manyAttributes += " a" + std::to_string(i) + "=\"\"";
+    manyAttributes += "/>\n";
+    std::string manySiblings = "<map>";
+    for (int i = 0; i < 2500000; i++) manySiblings += "<a/>";
+    manySiblings += "</map>\n";
+    const struct {
+        const char *what;
+        std::string text;  // empty: the file is a link to /dev/zero
+        int line;
+        const char *says;
+    } cases[] = {
+        {"version cut", "<?xml version=\"1", 1, "without its end"},
+        {"encoding cut", "<?xml version=\"1.0\" encoding=?>\n<map/>", 1, "damaged XML declaration"},
+        {"encoding unquoted", "<?xml version=\"1.0\" encoding=UTF-8?>\n<map/>", 1, "damaged XML declaration"},
+        {"encoding unclosed", "<?xml version=\"1.0\" encoding=\"UTF-8?>\n<map/>", 1, "damaged XML declaration"},
+        {"another encoding", "<?xml version=\"1.0\" encoding='latin1'?>\n<map/>", 1, "only UTF-8"},
+        {"a repeated attribute", "<map\nwidth=\"1\" width=\"2\"/>", 2, "a second attribute width"},
+        {"200,000 attributes", manyAttributes, 1, "a level is an orthogonal map"},
+        {"2,500,000 elements", manySiblings, 1, "more elements"},
+        {"an endless device", "", 1, "past 16 MiB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir + "/level.tmx";
+        std::remove(path.c_str());
+        if (c.text.empty())
+            ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+        else
+            writeText(path, c.text);
+        MapcRun run = runMapc("'" + path + "' " + dir + "/out.bin", dir + "/out.bin", dir + "/log.txt");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(run.wrote);
+        EXPECT_EQ(run.messages.rfind(path + ":" + std::to_string(c.line) + ": ", 0), 0u) << run.messages;
+        EXPECT_NE(run.messages.find(c.says), std::string::npos) << run.messages;
+        EXPECT_EQ(std::count(run.messages.begin(), run.messages.end(), '\n'), 1) << run.messages;
+    }
+    // a compiled level is bounded the same way
+    std::string bin = dir + "/zero.bin";
+    ASSERT_EQ(symlink("/dev/zero", bin.c_str()), 0);
+    MapcRun run = runMapc(bin + " " + dir + "/out.bin", dir + "/out.bin", dir + "/log.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.messages, bin + ": over 786434 bytes, the largest level file\n");
 }
 
 // The gids of the CSV rows as Tiled keeps them in base64: 32-bit little-endian, row by row.

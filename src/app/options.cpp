@@ -23,8 +23,44 @@ static const char *const helpLines[] = {
     "-h : help",
 };
 
-void printHelp() {
+// --help adds what -h never listed: the rest of the player's options, then those for level
+// designers, demos and bug reports
+static const char *const moreHelpLines[] = {
+    "-t : test mode: play maps/test.bin from the working directory",
+    "--help : this text",
+    "--version : the version",
+    "",
+    "For level designers, demos and bug reports:",
+    "--record FILE : record the random seed and every input event of the run",
+    "--replay FILE : play a recording back instead of the real devices",
+    "--fast : no frame pacing: no waits and no skipped frames",
+    "--shot N:FILE : save the picture as a BMP after the N-th input poll (repeatable)",
+    "--level N : start a new game directly at level N (1..10)",
+    "--trace FILE : write the hero's position and the level's counters after every input poll",
+};
+
+void printHelp(int full) {
+    if (full) std::printf("Usage: glump4 [OPTION]...\n");
     for (const char *line : helpLines) std::printf("%s\n", line);
+    if (!full) return;
+    for (const char *line : moreHelpLines) std::printf("%s\n", line);
+}
+
+void printVersion() { std::printf("glump4 (GLUMP 4) %s\n", GLUMP_VERSION); }
+
+// The options that print a text and leave, with what they set in CommandLine::help.
+struct TextOption {
+    const char *name;
+    int help;
+};
+
+static const TextOption textOptions[] = {
+    {"-h", HELP_SHORT}, {"--help", HELP_FULL}, {"--version", HELP_VERSION}};
+
+static const TextOption *findTextOption(const char *arg) {
+    for (const TextOption &t : textOptions)
+        if (std::strcmp(arg, t.name) == 0) return &t;
+    return nullptr;
 }
 
 struct Flag {
@@ -98,8 +134,8 @@ void parseCommandLine(int argc, char **argv, CommandLine *cmd) {
         const ValueOption *option = findValueOption(arg);
         if (option) {
             const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
-            // "-h" is never taken as a value, so help works anywhere
-            if (value && std::strcmp(value, "-h") == 0) continue;
+            // help is never taken as a value, so it works anywhere
+            if (value && findTextOption(value)) continue;
             // "--record -t" is a forgotten file name, not a file called "-t"
             if (!value || value[0] == '-') {
                 cmd->missingValue = option->name;
@@ -112,8 +148,8 @@ void parseCommandLine(int argc, char **argv, CommandLine *cmd) {
             cmd->fs = 0;
             cmd->bpp = 16;
             cmd->test = 1;
-        } else if (std::strcmp(arg, "-h") == 0) {
-            cmd->help = 1;
+        } else if (const TextOption *text = findTextOption(arg)) {
+            cmd->help = text->help;
         } else if (!cmd->unknown) {
             cmd->unknown = arg;
         }

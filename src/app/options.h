@@ -9,7 +9,7 @@ struct CommandLine {
     int bpp;
     int fiftyHz;
     int test;
-    int help;          // "-h" seen: print the help text and leave
+    int help;          // HELP_*: a text to print before leaving, 0 for none
     const char *record;  // --record FILE
     const char *replay;  // --replay FILE
     int fast;            // --fast: no pacing waits, no skipped frames
@@ -23,10 +23,14 @@ struct CommandLine {
 };
 
 enum { MAX_SHOTS = 16 };
+// -h prints the twelve lines it always did, --help every option, --version the version.
+enum { HELP_SHORT = 1, HELP_FULL = 2, HELP_VERSION = 3 };
 
 // Stops at the first option lacking its value, naming it in missingValue.
 void parseCommandLine(int argc, char **argv, CommandLine *cmd);
-void printHelp();
+// The twelve lines of -h; full: with a usage line before and every other option after them.
+void printHelp(int full);
+void printVersion();
 
 // Set by a front end whose player is better told than ignored (the browser page, where a typo in
 // the address would otherwise go unseen): an unknown argument then stops the game with the help.

@@ -21,8 +21,9 @@ void runScreens(int first) {
         lastKeyTyped = 0;
         s.init();
         initFPS();
-        // the first update runs before any input was polled for this screen
-        while (!s.update()) {
+        // the first update runs before any input was polled for this screen; a quit request
+        // (the window closed, a signal) ends the sequence as it ends the title
+        while (!done && !s.update()) {
             if (!skipFrame) {
                 s.render(screen);
                 flipScreen();
@@ -31,5 +32,6 @@ void runScreens(int first) {
             checkInput();
         }
         s.shutdown();
+        if (done) return;
     }
 }

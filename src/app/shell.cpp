@@ -19,6 +19,7 @@
 #include "input/config.h"
 #include "input/input.h"
 #include "input/replay.h"
+#include "input/signals.h"
 #include "platform/platform.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
@@ -136,13 +137,14 @@ int runGame(int argc, char **argv) {
         std::fprintf(stderr, "glump4: option %s needs a value\n", cmd.missingValue);
         return 1;
     }
-    if (cmd.help) {
-        printHelp();
-        return 0;
-    }
+    if (cmd.help == HELP_VERSION)
+        printVersion();
+    else if (cmd.help)
+        printHelp(cmd.help == HELP_FULL);
+    if (cmd.help) return 0;
     if (cmd.unknown && strictOptions) {
         std::fprintf(stderr, "glump4: unknown option %s\n", cmd.unknown);
-        printHelp();
+        printHelp(0);
         return 1;
     }
     fs = cmd.fs;
@@ -152,6 +154,8 @@ int runGame(int argc, char **argv) {
     setFastPacing(cmd.fast);
     int status = setUpRecording(&cmd);
     if (status) return status;
+    // before the video library, which then leaves these signals to the game
+    catchQuitSignals();
 
     startPlatform(!cmd.replay);
     openArchives();

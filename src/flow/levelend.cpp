@@ -12,6 +12,7 @@
 #include "gfx/font.h"
 #include "gfx/video.h"
 #include "input/input.h"
+#include "input/signals.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
 #include "world/anims.h"
@@ -69,7 +70,8 @@ void showBonusScreen(Figure *hero) {
     initFPS();
     // one extra life at most, however many hundreds both bonuses cross
     bool extraLife = false;
-    for (int c = BONUS_FIRST; c <= BONUS_LAST; c++) {
+    // no key shortens the count, but a signal ends it
+    for (int c = BONUS_FIRST; c <= BONUS_LAST && !quitSignalled(); c++) {
         checkInput();
         lastKey = 0;
         lastKeyTyped = 0;
@@ -124,14 +126,21 @@ int gameOver(Figure *hero, int *frame) {
     char scoreLine[LINE_SIZE];
     std::snprintf(scoreLine, sizeof scoreLine, "%s: %d", getText(MSG_SCORE), score);
     initFPS();
-    while (!isSpace()) gameOverFrame(hero, frame, drawGameOver, scoreLine);
+    while (!isSpace() && !quitSignalled()) gameOverFrame(hero, frame, drawGameOver, scoreLine);
     releaseWait();
     setMessage("");
+    // a signal before the name was asked for leaves no row, as a quit does, and asks nothing
+    if (quitSignalled()) {
+        hsRank = -1;
+        return 0;
+    }
     hsRank = checkHiscore(hero);
     initFPS();
     lastMouse = 0;
-    while (lastKeyTyped != INPUT_LEFT && lastKeyTyped != INPUT_RIGHT && !lastMouse)
+    while (lastKeyTyped != INPUT_LEFT && lastKeyTyped != INPUT_RIGHT && !lastMouse &&
+           !quitSignalled())
         gameOverFrame(hero, frame, drawContinue, scoreLine);
+    if (quitSignalled()) return 0;
     if (lastMouse) return lastmx < 160;
     return lastKeyTyped == INPUT_LEFT;
 }

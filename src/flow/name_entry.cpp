@@ -12,6 +12,7 @@
 #include "gfx/video.h"
 #include "hiscore/hiscores.h"
 #include "input/input.h"
+#include "input/signals.h"
 #include "world/draw.h"
 
 enum { NAME_LENGTH = 8, REPEAT_DELAY = 10, RELEASE_STEP_MS = 100, MSG_ENTER_NAME = 59 };
@@ -76,7 +77,8 @@ int checkHiscore(Figure *hero) {
     if (score <= hiscores[HISCORE_ROWS - 1].score) return -1;
     NameEntry e = {"A.......", "-       ", 0, 0, false};
     initFPS();
-    while (!space && !e.saveNow && e.p < NAME_LENGTH) {
+    // a signal keeps the name as far as it was spelt
+    while (!space && !e.saveNow && e.p < NAME_LENGTH && !quitSignalled()) {
         editName(&e);
         if (e.saveNow) break;
         if (!skipFrame) drawEntry(&e, hero);
@@ -86,7 +88,7 @@ int checkHiscore(Figure *hero) {
         do {
             checkKey(level, 0);
             waitMilliseconds(RELEASE_STEP_MS);
-        } while (space);
+        } while (space && !quitSignalled());
         // the letter under the cursor is the last one kept; dots never remain
         if (e.p < NAME_LENGTH) e.name[e.p + 1] = '\0';
     }

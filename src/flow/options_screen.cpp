@@ -109,9 +109,13 @@ static void resetDefaults() {
     cfgCount = REPEAT_DELAY;
 }
 
+void keepOptions() {
+    if (cfgChanged) dumpConfig();
+}
+
 static void backToMenu() {
     workflow = MENU_OPTIONS;
-    if (cfgChanged) dumpConfig();
+    keepOptions();
     if (curMusic != 0) {
         curMusic = 0;
         playTune(0, -1);

@@ -9,6 +9,8 @@ extern int cfgChanged;  // a setting changed: the configuration is written on le
 
 // Entering from the menu: first row, nothing changed yet.
 void openOptions();
+// Writes the configuration file when a setting changed since the screen was opened.
+void keepOptions();
 // One frame without a capture running.
 void optionsFrame();
 // One frame while a key or button capture runs.

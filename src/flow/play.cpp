@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "flow/levelend.h"
 #include "flow/name_entry.h"
+#include "flow/options_screen.h"
 #include "flow/savegame.h"
 #include "flow/screen_kit.h"
 #include "flow/story.h"
@@ -14,6 +15,7 @@
 #include "gfx/font.h"
 #include "gfx/video.h"
 #include "input/input.h"
+#include "input/signals.h"
 #include "sound/sfx.h"
 #include "world/anims.h"
 #include "world/draw.h"
@@ -27,7 +29,8 @@
 int levelCompleted = 0;
 int directLevel = 0;
 
-enum { PAUSE_ITEMS = 3, LEVEL_TUNES = 10 };
+// OPTIONS_SCREEN: the workflow of the title's options screen
+enum { PAUSE_ITEMS = 3, LEVEL_TUNES = 10, OPTIONS_SCREEN = -4 };
 
 static Figure hero;
 static int frameCount;
@@ -99,7 +102,8 @@ static bool nextLevel() {
     // nor can a click: the hiscore view after a game would close on its first frame
     checkMouseLine(nullptr, nullptr, 0, 0, 0, nullptr);
     lastMouse = 0;
-    if (escape) return false;
+    // a signal ends the game at the first change of screen, whoever cleared the request
+    if (escape || quitSignalled()) return false;
     levelStart();
     return true;
 }
@@ -165,7 +169,9 @@ static void pauseMenuFrame() {
 static void quitConfirmation() {
     lastMouse = 0;
     initFPS();
-    while (lastKeyTyped != INPUT_LEFT && lastKeyTyped != INPUT_RIGHT && !lastMouse) {
+    // a signal asks nobody: it is a yes
+    while (lastKeyTyped != INPUT_LEFT && lastKeyTyped != INPUT_RIGHT && !lastMouse &&
+           !quitSignalled()) {
         if (!skipFrame) {
             drawScreen(32, &hero, 0);
             darken();
@@ -177,7 +183,7 @@ static void quitConfirmation() {
         controlFPS();
         checkInput();
     }
-    bool yes = lastMouse ? lastmx <= 159 : lastKeyTyped == INPUT_LEFT;
+    bool yes = quitSignalled() || (lastMouse ? lastmx <= 159 : lastKeyTyped == INPUT_LEFT);
     if (yes) {
         playSFX(SFX_AJ);
     } else {
@@ -210,7 +216,8 @@ static bool ending() {
     releaseWait();
     // a quit request only skips the pictures: the new-game reset below clears it
     closeStory();
-    int rank = checkHiscore(&hero);
+    // a signal leaves the game before a name was asked for: as after a quit, no row is entered
+    int rank = quitSignalled() ? -1 : checkHiscore(&hero);
     newGameReset(rank);
     if (rank >= 0) workflow = -3;
     return nextLevel();
@@ -267,6 +274,12 @@ static bool quitGame() {
         stopTune();
         return false;
     }
+    // a signal ends the game wherever it is; changed options are kept as BACK TO MENU keeps them
+    if (quitSignalled()) {
+        if (workflow == OPTIONS_SCREEN) keepOptions();
+        stopTune();
+        return false;
+    }
     if (level > 0) {
         backToTitle();
         return nextLevel();
@@ -291,7 +304,7 @@ static bool startGame(int fromSave) {
     if (level == LEVEL_COUNT) return ending();
     releaseWait();
     storyLine(level);
-    if (escape) backToTitle();
+    if (escape && !quitSignalled()) backToTitle();
     return nextLevel();
 }
 
@@ -306,6 +319,8 @@ static bool playFrame() {
         }
         lastKey = 0;
         lastKeyTyped = 0;
+        // a closed window waits for the start phase to end; a signal does not
+        if (quitSignalled()) escape = 1;
         drawScreen(drawn, &hero, 1);
         frameCount++;
         return true;

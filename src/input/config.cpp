@@ -18,7 +18,16 @@
 #include "sound/sfx.h"
 
 // MAX_BIN_FILE: the game's own files are a few hundred bytes and a level at most 786 KiB
-enum { PATH_SIZE = 1024, ACTIONS = 7, NAME_SIZE = 16, MAX_BIN_FILE = 1 << 20, MAX_LINKS = 16 };
+// REPORTED_NAMES: the game writes three files
+enum {
+    PATH_SIZE = 1024,
+    ACTIONS = 7,
+    NAME_SIZE = 16,
+    MAX_BIN_FILE = 1 << 20,
+    MAX_LINKS = 16,
+    REPORTED_NAMES = 4,
+    TEMPORARY_ATTEMPTS = 64
+};
 
 const char *configFolder = nullptr;
 int cfgUp2Jump = 0;
@@ -301,6 +310,32 @@ static void (*fileSaved)(const char *path) = nullptr;
 
 void setFileSavedHook(void (*saved)(const char *path)) { fileSaved = saved; }
 
+// The names already reported as no regular file, so each is reported once a run.
+static char reported[REPORTED_NAMES][PATH_SIZE];
+static int reportedCount = 0;
+
+// A device, folder or pipe under a save file's name (often through a link) is the player's or
+// the system's, never the game's: saving would turn it into a plain file.
+static void reportNotRegular(const char *path) {
+    for (int i = 0; i < reportedCount; i++)
+        if (std::strcmp(reported[i], path) == 0) return;
+    if (reportedCount < REPORTED_NAMES)
+        std::snprintf(reported[reportedCount++], PATH_SIZE, "%s", path);
+    std::fprintf(stderr, "glump4: %s is no regular file; it is left as it is and not saved\n", path);
+}
+
+// Opens a new temporary file beside target under a name no other file has, so that whatever a
+// killed save left behind (a file, a link, a folder) stands aside. -1 when none can be made.
+static int openTemporary(const char *target, char *temporary, size_t size) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; attempt++) {
+        std::snprintf(temporary, size, "%s.%ld-%u.tmp", target, static_cast<long>(getpid()), serial++);
+        int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // Writes through a temporary file beside the target, flushed to disk and renamed over it, so a
 // crash or a full disk leaves the old file whole. 0 on success.
 static int replaceFile(const char *path, void (*write)(FILE *, const void *, long),
@@ -309,11 +344,13 @@ static int replaceFile(const char *path, void (*write)(FILE *, const void *, lon
     if (!followLinks(path, target, sizeof target)) return -1;
     struct stat old;
     bool existed = stat(target, &old) == 0;
+    if (existed && !S_ISREG(old.st_mode)) {
+        reportNotRegular(path);
+        return -1;
+    }
     if (existed && isProtected(target, old)) return -1;
-    char temporary[PATH_SIZE + 8];
-    std::snprintf(temporary, sizeof temporary, "%s.tmp", target);
-    // a link planted under the temporary name is not followed
-    int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    char temporary[PATH_SIZE + 32];
+    int fd = openTemporary(target, temporary, sizeof temporary);
     if (fd < 0) return -1;
     if (existed) fchmod(fd, old.st_mode & 0777);
     FILE *file = fdopen(fd, "wb");

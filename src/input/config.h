@@ -28,10 +28,13 @@ long binfilesize(FILE *file);
 // as it was; the count read, or -1 when there is no regular file by that name (a folder or a
 // pipe counts as none, and a pipe never holds the game up).
 long readFileStart(const char *path, unsigned char *buf, long size);
-// Replaces path with the given bytes through a flushed temporary file, so a crash while saving
-// leaves either the old file or the new one. A symbolic link is written through: its target is
-// replaced, with the temporary file beside it. A file without its owner's write permission is
-// left alone. 0 on success; on failure the old file is untouched.
+// Replaces path with the given bytes through a flushed temporary file of a name no other file has,
+// so a crash while saving leaves either the old file or the new one, and a temporary file left by
+// an earlier crash never stands in the way. A symbolic link is written through: its target is
+// replaced, with the temporary file beside it. Only a regular file is ever replaced: a device,
+// folder or pipe by that name (or at the link's end) is left alone and named once on standard
+// error; so is a file without its owner's write permission, silently. 0 on success; on failure
+// the old file is untouched.
 int saveBINFile(const char *path, const void *data, long size);
 // Called with the path of every file saveBINFile or dumpConfig has just replaced whole (null:
 // nothing is called); the browser build copies the player's files into the browser's storage.

@@ -7,6 +7,7 @@
 #include "app/fps.h"
 #include "gfx/video.h"
 #include "input/events.h"
+#include "input/signals.h"
 #include "platform/platform.h"
 
 enum {
@@ -313,6 +314,8 @@ void checkInput() {
     lastKeyTyped = 0;
     InputEvent event;
     while (pollEvent(&event)) handleEvent(&event);
+    // a signal asks for the end as the window's close button does, and keeps asking
+    if (quitSignalled()) done = 1;
 }
 
 void waitKeyUp() {
@@ -320,7 +323,7 @@ void waitKeyUp() {
     do {
         platformDelay(WAIT_STEP_MS);
         pumpPlatformEvents();
-    } while (padButtonHeld());
+    } while (padButtonHeld() && !quitSignalled());
     lastJButton = -1;
     lastKeySym = 0;
     lastKeyTyped = 0;

@@ -49,7 +49,7 @@ extern int lastJButton;   // joystick button last pressed, -1 after a key
 extern int keyType;       // last direction from: 1 pad button down, 0 pad button up, 2 stick or hat
 extern int lastMouse;     // last mouse button pressed + 1, 0 when consumed
 extern int lastmx, lastmy;  // last click in back-buffer pixels, -1 when consumed
-extern int done;          // the window was closed
+extern int done;          // quit request: the window was closed, or a signal (input/signals.h)
 extern int skipX;         // level-skip cheat enabled when positive
 extern int skipLevel;     // the level-skip key was pressed
 // Set by the play loop around its key check while play runs (a level, the hero alive, no

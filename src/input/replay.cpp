@@ -11,7 +11,8 @@
 
 #include "input/events.h"
 
-enum { MAX_SHOT_REQUESTS = 16 };
+// MAX_LINE: the longest record is far shorter; MAX_RECORDING: hours of play
+enum { MAX_SHOT_REQUESTS = 16, MAX_LINE = 127, MAX_RECORDING = 16 << 20 };
 
 struct ShotRequest {
     int poll;
@@ -95,7 +96,7 @@ int parseRecording(const char *text, Recording *rec, char *err, size_t errLen) {
         lineNo++;
         const char *end = std::strchr(p, '\n');
         size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        char line[128];
+        char line[MAX_LINE + 1];
         if (len >= sizeof line) return fail(err, errLen, lineNo, "line too long");
         std::memcpy(line, p, len);
         line[len] = '\0';
@@ -331,6 +332,29 @@ void stopRecording() {
     recordFile = nullptr;
 }
 
+// Reads a whole recording, judging each line's length and bytes as they arrive, so that no
+// input (a device that never ends, one huge line) is read further than its first fault.
+static int readRecording(FILE *f, std::vector<char> *text, char *err, size_t errLen) {
+    int lineNo = 1;
+    size_t lineLength = 0;
+    int c;
+    while ((c = std::getc(f)) != EOF) {
+        if (c == '\0') return fail(err, errLen, lineNo, "not a text file");
+        if (text->size() >= MAX_RECORDING)
+            return fail(err, errLen, lineNo, "the recording is larger than 16 MiB");
+        text->push_back(static_cast<char>(c));
+        if (c == '\n') {
+            lineNo++;
+            lineLength = 0;
+        } else if (++lineLength > MAX_LINE) {
+            return fail(err, errLen, lineNo, "line too long");
+        }
+    }
+    if (std::ferror(f)) return fail(err, errLen, lineNo, "cannot be read");
+    text->push_back('\0');
+    return 0;
+}
+
 int startReplay(const char *path, Recording *rec, char *err, size_t errLen) {
     FILE *f = std::fopen(path, "rb");
     if (!f) {
@@ -338,16 +362,9 @@ int startReplay(const char *path, Recording *rec, char *err, size_t errLen) {
         return -1;
     }
     std::vector<char> text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.insert(text.end(), buf, buf + n);
+    int read = readRecording(f, &text, err, errLen);
     std::fclose(f);
-    text.push_back('\0');
-    if (std::strlen(text.data()) != text.size() - 1) {
-        std::snprintf(err, errLen, "not a text file");
-        return -1;
-    }
-    if (parseRecording(text.data(), rec, err, errLen) != 0) return -1;
+    if (read != 0 || parseRecording(text.data(), rec, err, errLen) != 0) return -1;
     playing = rec;
     nextRecord = 0;
     setEventSource(replaySource);

@@ -69,6 +69,10 @@ void pumpPlatformEvents();
 
 // Opens the first pad when there is one; a missing pad or joystick subsystem is no error.
 void openPad();
+// A file of controller mappings (gamecontrollerdb.txt lines) for openPad to add to SDL's own;
+// call it before openPad. A missing file is no error, a faulty line is named and skipped.
+// SDL 1.2 has no such database and ignores it.
+void addPadMappings(const char *path);
 void closePad();
 int hasPad();
 // 1 while any button of the pad is held.

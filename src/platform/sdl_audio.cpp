@@ -7,12 +7,37 @@
 
 enum { FIRST_FREE_CHANNEL = -1, ALL_CHANNELS = -1 };
 
+#if SDL_MAJOR_VERSION >= 2
+// SDL2_mixer opens its device with SDL_OpenAudioDevice and keeps the number to itself, while
+// SDL_LockAudio and SDL_PauseAudio act on device 1, which that call never gives out. The game
+// opens no other device, so the one that is open is the mixer's.
+enum { FIRST_DEVICE_ID = 2, LAST_DEVICE_ID = 32 };
+static SDL_AudioDeviceID mixerDevice = 0;
+
+static SDL_AudioDeviceID findMixerDevice() {
+    for (SDL_AudioDeviceID id = FIRST_DEVICE_ID; id <= LAST_DEVICE_ID; id++)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
+static void noteOpenDevice() { mixerDevice = findMixerDevice(); }
+static void lockDevice() { SDL_LockAudioDevice(mixerDevice); }
+static void unlockDevice() { SDL_UnlockAudioDevice(mixerDevice); }
+static void pauseDevice(int paused) { SDL_PauseAudioDevice(mixerDevice, paused); }
+#else
+static void noteOpenDevice() {}
+static void lockDevice() { SDL_LockAudio(); }
+static void unlockDevice() { SDL_UnlockAudio(); }
+static void pauseDevice(int paused) { SDL_PauseAudio(paused); }
+#endif
+
 int startAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 ? -1 : 0; }
 
 int openAudio(int frequency, int channels, int chunkSamples, int effectChannels,
               int *gotFrequency, int *gotChannels) {
     // the module player renders samples in the machine's own byte order
     if (Mix_OpenAudio(frequency, AUDIO_S16SYS, channels, chunkSamples) < 0) return -1;
+    noteOpenDevice();
     Mix_AllocateChannels(effectChannels);
     int openedFrequency = 0, openedChannels = 0;
     Uint16 openedFormat = 0;
@@ -25,15 +50,18 @@ int openAudio(int frequency, int channels, int chunkSamples, int effectChannels,
     return 0;
 }
 
-void closeAudio() { Mix_CloseAudio(); }
+void closeAudio() {
+    Mix_CloseAudio();
+    noteOpenDevice();
+}
 
 void setMusicHook(MusicHook hook, void *udata) { Mix_HookMusic(hook, udata); }
 
 void *musicHookData() { return Mix_GetMusicHookData(); }
 
-void lockAudio() { SDL_LockAudio(); }
+void lockAudio() { lockDevice(); }
 
-void unlockAudio() { SDL_UnlockAudio(); }
+void unlockAudio() { unlockDevice(); }
 
 Sample *loadSample(const uint8_t *wav, int size) {
     SDL_RWops *rw = SDL_RWFromConstMem(wav, size);
@@ -62,4 +90,4 @@ int playingSampleBytes(int channel) {
 
 void haltSamples() { Mix_HaltChannel(ALL_CHANNELS); }
 
-void pauseAudio(int paused) { SDL_PauseAudio(paused); }
+void pauseAudio(int paused) { pauseDevice(paused); }

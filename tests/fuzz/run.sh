@@ -6,7 +6,7 @@ set -u
 build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
-targets=${*:-archive level level_play config replay image sfx music hiscores savegame}
+targets=${*:-archive level level_play config replay image sfx music hiscores savegame tmx}
 here=$(cd "$(dirname "$0")" && pwd)
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$here/../sanitize/lsan.supp:print_suppressions=0
@@ -22,7 +22,10 @@ for t in $targets; do
   mkdir -p "$work" "$findings"
   log=$build/fuzz/$t.log
   start=$(date +%s)
-  "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # mapc names every refused map on standard error: keep only libFuzzer's and the sanitizers' output
+  quiet=""
+  [ "$t" = tmx ] && quiet=-close_fd_mask=2
+  "$build/tests/fuzz/fuzz_$t" $quiet -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$build/fuzz/seeds/$t" >"$log" 2>&1
   status=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')

@@ -11,6 +11,7 @@
 #include "pictures.h"
 #include "preview.h"
 #include "sources.h"
+#include "cli.h"
 
 struct PictureDef {
     const char *name;
@@ -84,7 +85,19 @@ static void checkPicture(const PictureDef &def, const std::string &path) {
     if (std::strcmp(def.name, "blocks") == 0) checkSheet(c);
 }
 
+static const char HELP[] =
+    "Usage: gfxbuild [--preview | --icons] ASSETS_DIR OUT_DIR\n"
+    "Draws every picture of the game from the sources in ASSETS_DIR into OUT_DIR and checks them.\n"
+    "\n"
+    "  (no option)  the game's BMP files, read back and checked\n"
+    "  --preview    an enlarged sheet with code numbers and mock-up scenes\n"
+    "  --icons      the desktop icon as PNG files of four sizes\n"
+    "  --help       this text\n"
+    "  --version    the version\n";
+
 int main(int argc, char **argv) {
+    int answered = answerHelpOrVersion(argc, argv, "gfxbuild", HELP);
+    if (answered >= 0) return answered;
     bool preview = argc == 4 && std::strcmp(argv[1], "--preview") == 0;
     bool icons = argc == 4 && std::strcmp(argv[1], "--icons") == 0;
     if (argc != 3 && !preview && !icons) {

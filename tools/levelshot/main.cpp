@@ -15,6 +15,7 @@
 #include "gfx/bmp.h"
 #include "gfx/png.h"
 #include "world/tiles.h"
+#include "cli.h"
 
 enum { TILE = 16, SHEET_COLUMNS = 20, ROWS = 12, FIELD_H = ROWS * TILE };
 
@@ -193,7 +194,17 @@ static Picture contactSheet(const std::vector<Picture> &pics, const std::vector<
     return sheet;
 }
 
+static const char HELP[] =
+    "Usage: levelshot BLOCKS.bmp BACK.bmp OUT_DIR LEVEL.bin...\n"
+    "Draws each compiled level whole into OUT_DIR/NAME.png, with its start, door, checkpoints,\n"
+    "lifts and monster spawns framed, and all of them into OUT_DIR/all-levels.png.\n"
+    "\n"
+    "  --help       this text\n"
+    "  --version    the version\n";
+
 int main(int argc, char **argv) {
+    int answered = answerHelpOrVersion(argc, argv, "levelshot", HELP);
+    if (answered >= 0) return answered;
     if (argc < 5) {
         std::fprintf(stderr, "usage: levelshot BLOCKS.bmp BACK.bmp OUT_DIR LEVEL.bin...\n");
         return 2;

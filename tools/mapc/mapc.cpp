@@ -524,24 +524,9 @@ static bool readText(Level &lv, std::string legendPath) {
     return readSource(lv) && translateGrid(lv);
 }
 
-int main(int argc, char **argv) {
-    std::string legendPath;
-    bool toTmx = false;
-    std::vector<const char *> paths;
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--tmx") == 0)
-            toTmx = true;
-        else if (std::strcmp(argv[i], "--legend") == 0 && i + 1 < argc)
-            legendPath = argv[++i];
-        else
-            paths.push_back(argv[i]);
-    }
-    if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: mapc [--tmx] [--legend LEGEND.txt] SOURCE(.txt|.tmx|.bin) OUT\n");
-        return 2;
-    }
+int compileLevel(const char *source, const char *outPath, bool toTmx, const std::string &legendPath) {
     Level lv;
-    lv.path = paths[0];
+    lv.path = source;
     lv.title = 0;
     lv.groundSet = -1;
     bool read = hasExtension(lv.path, ".tmx")   ? readTmx(lv)
@@ -550,5 +535,5 @@ int main(int argc, char **argv) {
     if (!read) return 1;
     for (bool (*check)(const Level &) : CHECKS)
         if (!check(lv)) return 1;
-    return (toTmx ? writeTmx(lv, paths[1]) : writeLevel(lv, paths[1])) ? 0 : 1;
+    return (toTmx ? writeTmx(lv, outPath) : writeLevel(lv, outPath)) ? 0 : 1;
 }

@@ -37,6 +37,9 @@ bool isStartCode(int code);
 // hero outside the title level, and a closed door written open.
 bool placeCode(Level &lv, int col, int row, int code);
 
+// Reads, checks and writes one level; the exit status of the tool (0, or 1 after a reported fault).
+int compileLevel(const char *source, const char *outPath, bool toTmx, const std::string &legendPath);
+
 // tmx.cpp: Tiled maps and compiled levels as sources, Tiled maps as output.
 bool readTmx(Level &lv);
 bool readCompiled(Level &lv);

@@ -327,12 +327,17 @@ bool readTmx(Level &lv) {
     return placeGids(lv, cells, firstGid);
 }
 
+static const size_t LARGEST_LEVEL_FILE = 2 + static_cast<size_t>(MAX_COLUMNS) * ROWS;
+
+// Stops past the largest level file, which is enough to tell that a file is too long.
 static bool readFile(const char *path, std::vector<unsigned char> &bytes) {
     FILE *f = std::fopen(path, "rb");
     if (!f) return false;
+    const size_t largest = LARGEST_LEVEL_FILE;
     unsigned char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    while (bytes.size() <= largest && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(f);
     return true;
 }
@@ -343,6 +348,10 @@ bool readCompiled(Level &lv) {
     std::vector<unsigned char> bytes;
     if (!readFile(lv.path, bytes)) {
         reportLine(lv.path, 0, "cannot read the level file");
+        return false;
+    }
+    if (bytes.size() > LARGEST_LEVEL_FILE) {
+        reportLine(lv.path, 0, "over %zu bytes, the largest level file", LARGEST_LEVEL_FILE);
         return false;
     }
     size_t columns = bytes.size() < 2 ? 0 : bytes[0] + bytes[1] * 256u + 1;

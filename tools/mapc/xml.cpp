@@ -6,16 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "mapc.h"
 
-// Tiled nests a map five elements deep; anything far deeper is not a map.
-enum { MAX_DEPTH = 32 };
+// Tiled nests a map five elements deep; anything far deeper is not a map. A level of 65,536 x 12
+// cells takes under 9 MiB even as CSV of ten-digit gids, and its map a dozen elements, so
+// anything far larger is refused before it can eat the machine's memory.
+enum { MAX_DEPTH = 32, MAX_DOCUMENT = 16 << 20, MAX_ELEMENTS = 1024 };
 
 static const char *xmlPath;
 static std::string doc;
 static size_t pos;
 static int line;
+static int elements;
 
 static bool fault(const char *what, const char *detail = "") {
     reportLine(xmlPath, line, "%s%s", what, detail);
@@ -122,7 +126,8 @@ static bool skipComment() {
     return true;
 }
 
-static bool readAttribute(XmlElement &e) {
+// seen: the names of the element's attributes so far, so a repeated one is found at once
+static bool readAttribute(XmlElement &e, std::unordered_set<std::string> &seen) {
     std::string name, value;
     if (!readName(name)) return false;
     skipSpace();
@@ -135,7 +140,7 @@ static bool readAttribute(XmlElement &e) {
     advance(1);
     if (!readData(value, quote)) return false;
     advance(1);
-    if (findAttribute(e, name.c_str())) return fault("a second attribute ", name.c_str());
+    if (!seen.insert(name).second) return fault("a second attribute ", name.c_str());
     e.attributes.emplace_back(name, value);
     return true;
 }
@@ -172,9 +177,11 @@ static bool readContent(XmlElement &e, int depth) {
 // At '<' of a start tag: the whole element.
 static bool readElement(XmlElement &e, int depth) {
     if (depth > MAX_DEPTH) return fault("elements nested too deep");
+    if (++elements > MAX_ELEMENTS) return fault("more elements than a level's map ever has");
     e.line = line;
     advance(1);
     if (!readName(e.name)) return false;
+    std::unordered_set<std::string> seen;
     for (;;) {
         size_t before = pos;
         skipSpace();
@@ -188,21 +195,34 @@ static bool readElement(XmlElement &e, int depth) {
             return readContent(e, depth);
         }
         if (pos == before) return fault("expected a space, '>' or '/>' in <", (e.name + ">").c_str());
-        if (!readAttribute(e)) return false;
+        if (!readAttribute(e, seen)) return false;
     }
+}
+
+// The quoted value after name= in a declaration's text; false when it is not there whole.
+static bool declaredValue(const std::string &text, const char *name, std::string &value) {
+    size_t at = text.find(name);
+    if (at == std::string::npos) return true;
+    at += std::strlen(name);
+    while (at < text.size() && isSpace(text[at])) at++;
+    if (at >= text.size() || text[at] != '=') return false;
+    at++;
+    while (at < text.size() && isSpace(text[at])) at++;
+    if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) return false;
+    size_t close = text.find(text[at], at + 1);
+    if (close == std::string::npos) return false;
+    value = text.substr(at + 1, close - at - 1);
+    return true;
 }
 
 // "<?xml version="1.0" encoding="UTF-8"?>": UTF-8 is the only encoding read.
 static bool readDeclaration() {
     size_t end = doc.find("?>");
     if (end == std::string::npos) return fault("an XML declaration without its end '?>'");
-    std::string text = doc.substr(0, end);
-    size_t enc = text.find("encoding=");
-    if (enc != std::string::npos) {
-        std::string value = text.substr(enc + 10, 5);
-        for (char &c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (value != "UTF-8") return fault("only UTF-8 documents are read");
-    }
+    std::string text = doc.substr(0, end), encoding = "UTF-8";
+    if (!declaredValue(text, "encoding", encoding)) return fault("a damaged XML declaration");
+    for (char &c : encoding) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (encoding != "UTF-8") return fault("only UTF-8 documents are read");
     advance(end + 2);
     return true;
 }
@@ -234,10 +254,16 @@ bool readXml(const char *path, XmlElement &root) {
     doc.clear();
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) doc.append(buf, n);
+    while (doc.size() <= MAX_DOCUMENT && (n = std::fread(buf, 1, sizeof buf, f)) > 0) doc.append(buf, n);
     std::fclose(f);
     pos = 0;
     line = 1;
+    elements = 0;
+    if (doc.size() > MAX_DOCUMENT) {
+        advance(MAX_DOCUMENT);
+        doc.clear();
+        return fault("the file goes on past 16 MiB; a level's map is far smaller");
+    }
     bool ok = readDocument(root);
     doc.clear();
     return ok;

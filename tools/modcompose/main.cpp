@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "score.h"
+#include "cli.h"
 
 static std::string readText(const char *path) {
     std::ifstream in(path, std::ios::binary);
@@ -22,7 +23,16 @@ static void writeBytes(const char *path, const std::vector<uint8_t> &bytes) {
     if (!out) throw std::runtime_error("cannot write the module");
 }
 
+static const char HELP[] =
+    "Usage: modcompose SCORE.txt OUT.mod\n"
+    "Turns a text score into a 4-channel ProTracker module.\n"
+    "\n"
+    "  --help       this text\n"
+    "  --version    the version\n";
+
 int main(int argc, char **argv) {
+    int answered = answerHelpOrVersion(argc, argv, "modcompose", HELP);
+    if (answered >= 0) return answered;
     if (argc != 3) {
         std::fprintf(stderr, "usage: modcompose SCORE.txt OUT.mod\n");
         return 2;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "cli.h"
 
 namespace {
 
@@ -43,7 +44,16 @@ void putU32(std::vector<unsigned char> &out, uint32_t v) {
 
 }  // namespace
 
+static const char HELP[] =
+    "Usage: qpkpack OUT.qpk FILE...\n"
+    "Writes a resource archive holding the files, each under its own name.\n"
+    "\n"
+    "  --help       this text\n"
+    "  --version    the version\n";
+
 int main(int argc, char **argv) {
+    int answered = answerHelpOrVersion(argc, argv, "qpkpack", HELP);
+    if (answered >= 0) return answered;
     if (argc < 3) {
         std::fprintf(stderr, "usage: qpkpack OUT.qpk FILE...\n");
         return 2;

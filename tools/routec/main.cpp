@@ -7,8 +7,18 @@
 #include <string>
 
 #include "route.h"
+#include "cli.h"
+
+static const char HELP[] =
+    "Usage: routec ROUTE.txt OUT.rec\n"
+    "Turns a route script into a game recording.\n"
+    "\n"
+    "  --help       this text\n"
+    "  --version    the version\n";
 
 int main(int argc, char **argv) {
+    int answered = answerHelpOrVersion(argc, argv, "routec", HELP);
+    if (answered >= 0) return answered;
     if (argc != 3) {
         std::fprintf(stderr, "usage: routec ROUTE.txt OUT.rec\n");
         return 2;

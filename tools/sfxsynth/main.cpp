@@ -6,6 +6,7 @@
 #include "synth.h"
 
 #include <cstdio>
+#include "cli.h"
 
 static char text[32768];
 static int16_t samples[MAX_SAMPLES];
@@ -21,7 +22,16 @@ static int readText(const char *path) {
     return whole;
 }
 
+static const char HELP[] =
+    "Usage: sfxsynth IN.txt OUT.wav\n"
+    "Renders one sound description into a WAV file of 0.05 to 1.2 seconds.\n"
+    "\n"
+    "  --help       this text\n"
+    "  --version    the version\n";
+
 int main(int argc, char **argv) {
+    int answered = answerHelpOrVersion(argc, argv, "sfxsynth", HELP);
+    if (answered >= 0) return answered;
     if (argc != 3) {
         std::fprintf(stderr, "usage: sfxsynth IN.txt OUT.wav\n");
         return 2;

@@ -12,6 +12,7 @@
 #include "gfx/bmp.h"
 #include "gfx/png.h"
 #include "world/tiles.h"
+#include "cli.h"
 
 enum { TILE = 16, SHEET_COLUMNS = 20, SHEET_ROWS = 12 };
 
@@ -181,7 +182,16 @@ static std::string tilesetText(const char *const names[TILE_IMAGES]) {
     return text + "</tileset>\n";
 }
 
+static const char HELP[] =
+    "Usage: tiledset BLOCKS.bmp OUT_DIR\n"
+    "Writes the tile sheet as a Tiled tileset: OUT_DIR/blocks.png and OUT_DIR/glump4.tsx.\n"
+    "\n"
+    "  --help       this text\n"
+    "  --version    the version\n";
+
 int main(int argc, char **argv) {
+    int answered = answerHelpOrVersion(argc, argv, "tiledset", HELP);
+    if (answered >= 0) return answered;
     if (argc != 3) {
         std::fprintf(stderr, "usage: tiledset BLOCKS.bmp OUT_DIR\n");
         return 2;

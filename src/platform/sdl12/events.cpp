@@ -62,6 +62,8 @@ void openPad() {
     SDL_JoystickEventState(SDL_ENABLE);
 }
 
+void addPadMappings(const char *) {}
+
 void closePad() {
     if (joystick) SDL_JoystickClose(joystick);
     joystick = nullptr;
