@@ -318,7 +318,8 @@ TEST_F(Config, TheSavedHookHearsOfEveryReplacedFileAndNoFailedOne) {
     EXPECT_EQ(saveBINFile("hiscores.dat", "abc", 3), 0);
     ASSERT_EQ(symlink("hiscores.dat", "alias.dat"), 0);
     EXPECT_EQ(saveBINFile("alias.dat", "def", 3), 0);
-    ASSERT_EQ(mkdir("savegame.dat.tmp", 0755), 0);
+    // a folder under the name is not the game's to replace
+    ASSERT_EQ(mkdir("savegame.dat", 0755), 0);
     EXPECT_EQ(saveBINFile("savegame.dat", "x", 1), -1);
     setFileSavedHook(nullptr);
     EXPECT_EQ(saveBINFile("hiscores.dat", "ghi", 3), 0);
