@@ -11,6 +11,8 @@ BACKEND_FLAGS = -DGLUMP_BACKEND=$(BACKEND)
 DEPS_GROUPS =
 endif
 SANITIZE_BUILD ?= build-sanitize
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 CCACHE := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -109,5 +111,22 @@ fuzz: sanitize-build
 	cmake --build $(SANITIZE_BUILD) --target fuzz_targets -j$(JOBS)
 	bash tests/fuzz/run.sh $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
+# the browser build: the game, its page and data in $(WEB_BUILD)/site (see "Play it in a browser"
+# in README.md); the web libraries are built once into ~/.cache/glump4-web
+.PHONY: deps-web web web-serve web-test
+deps-web:
+	@bash scripts/install-deps.sh web
+
+web: deps deps-web
+	bash scripts/build-web.sh $(BUILD) $(WEB_BUILD) $(JOBS)
+
+web-serve: web
+	python3 scripts/web-serve.py $(WEB_BUILD)/site $(WEB_PORT)
+
+# the page in headless chromium against the desktop build (its game and route recordings)
+web-test: web
+	cmake --build $(BUILD) --target glump4 routes -j$(JOBS)
+	bash tests/web/run.sh $(BUILD) $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD)

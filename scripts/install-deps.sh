@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, and with the groups named also those
 # its tests or its packaging need; nothing when all are there.
-#   scripts/install-deps.sh [test] [package] [sdl2] [cross] [cross-ARCH]
+#   scripts/install-deps.sh [test] [package] [sdl2] [cross] [cross-ARCH] [web]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libmodplug-dev zlib1g-dev libgtest-dev"
@@ -15,6 +15,8 @@ extra=""
 # libraries and qemu-user with binfmt_misc, so the target's tests and tools run here; s390x
 # (no multiarch: its libc's version need not match the host's) gets a private sysroot instead
 cross_archs=""
+# "web" adds Debian's emscripten and, for the browser test, chromium and Node.js
+web=""
 for group in "$@"; do
   case $group in
     test) extra="$extra tiled desktop-file-utils appstream lintian groff-base dpkg-dev clang libclang-rt-dev" ;;
@@ -22,7 +24,8 @@ for group in "$@"; do
     sdl2) extra="$extra libsdl2-dev libsdl2-mixer-dev" ;;
     cross) cross_archs="$cross_archs arm64 armhf" ;;
     cross-arm64|cross-armhf|cross-s390x) cross_archs="$cross_archs ${group#cross-}" ;;
-    *) echo "unknown group $group (test, package, sdl2, cross or cross-ARCH with ARCH arm64, armhf, s390x)" >&2; exit 2 ;;
+    web) web="emscripten dpkg-dev chromium python3" ;;
+    *) echo "unknown group $group (test, package, sdl2, web, cross or cross-ARCH with ARCH arm64, armhf, s390x)" >&2; exit 2 ;;
   esac
 done
 declare -A triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf [s390x]=s390x-linux-gnu)
@@ -94,9 +97,21 @@ done
 for p in $packages $extra; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
+# a Node.js of another origin (nodesource, nvm) brings its own npm and is kept
+webMissing=""
+for p in $web; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || webMissing="$webMissing $p"
+done
+if [ -n "$web" ]; then
+  command -v node >/dev/null || webMissing="$webMissing nodejs"
+  command -v npm >/dev/null || webMissing="$webMissing npm"
+fi
+if [ -n "$missing$webMissing" ]; then
+  echo "Installing:$missing$webMissing"
   $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y $missing
+  # the lock timeout lets a second installer running at the same time finish first
+  [ -z "$missing" ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y $missing
+  # without the browser's and the compiler's recommends (desktop helpers, fonts, a second llvm)
+  [ -z "$webMissing" ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends $webMissing
 fi
 finish_cross

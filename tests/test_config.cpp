@@ -306,6 +306,26 @@ TEST_F(Config, OnlyARegularFileIsEverReplaced) {
     EXPECT_EQ(filesIn(".").size(), device ? 5u : 4u);
 }
 
+// The browser build copies each replaced file to its storage from this hook: it must hear of
+// every whole file (by the path really written, behind a link) and of no failed save.
+std::vector<std::string> savedPaths;
+void noteSaved(const char *path) { savedPaths.push_back(path); }
+
+TEST_F(Config, TheSavedHookHearsOfEveryReplacedFileAndNoFailedOne) {
+    savedPaths.clear();
+    setFileSavedHook(noteSaved);
+    dumpConfig();
+    EXPECT_EQ(saveBINFile("hiscores.dat", "abc", 3), 0);
+    ASSERT_EQ(symlink("hiscores.dat", "alias.dat"), 0);
+    EXPECT_EQ(saveBINFile("alias.dat", "def", 3), 0);
+    // a folder under the name is not the game's to replace
+    ASSERT_EQ(mkdir("savegame.dat", 0755), 0);
+    EXPECT_EQ(saveBINFile("savegame.dat", "x", 1), -1);
+    setFileSavedHook(nullptr);
+    EXPECT_EQ(saveBINFile("hiscores.dat", "ghi", 3), 0);
+    EXPECT_EQ(savedPaths, (std::vector<std::string>{"./glump4.cfg", "hiscores.dat", "hiscores.dat"}));
+}
+
 struct PathCase {
     const char *folder;
     const char *name;

@@ -95,6 +95,44 @@ TEST_F(Pacing, FastPacingNeverWaitsOrSkips) {
     EXPECT_EQ(skips, (std::vector<int>{0, 0, 0}));
 }
 
+// A browser's clock yields to the page in its wait: every drawn frame must reach it, a late one
+// too (else a game that is always late never lets the page run); skipped frames need not.
+int waitCalls;
+void countingWait(uint32_t until, uint32_t floor) {
+    waitCalls++;
+    fakeWait(until, floor);
+}
+const PacingClock countingClock = {fakeTicks, countingWait};
+
+TEST_F(Pacing, EveryDrawnFrameHandsItsWaitToTheClockLateOrNot) {
+    setPacingClock(&countingClock);
+    struct Case {
+        std::vector<uint32_t> work;
+        int waits;
+    } cases[] = {
+        {{5, 5, 5}, 3},         // on time
+        {{30, 30, 30, 30}, 4},  // always late, skipping off: every frame drawn and yielding
+    };
+    setFrameSkipping(0);
+    for (const Case &c : cases) {
+        fakeNow = 3000;
+        waitCalls = 0;
+        std::vector<uint32_t> lengths;
+        std::vector<int> skips;
+        runFrames(c.work, &lengths, &skips);
+        EXPECT_EQ(waitCalls, c.waits);
+    }
+    setFrameSkipping(1);
+    // with skipping: the two skipped frames do not wait, the third (drawn though late) does
+    fakeNow = 3000;
+    waitCalls = 0;
+    std::vector<uint32_t> lengths;
+    std::vector<int> skips;
+    runFrames({100, 0, 0}, &lengths, &skips);
+    EXPECT_EQ(skips, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(waitCalls, 1);
+}
+
 // The real wait on a clock that counts microseconds: every read of the tick counter costs
 // 20 us, and every sleep lasts what was asked plus the oversleep a busy machine adds.
 uint64_t fakeMicros, oversleep, slept;

@@ -19,6 +19,7 @@
 #include "input/folders.h"
 #include "input/input.h"
 #include "qpk_fixture.h"
+#include "world/random.h"
 #include "world/state.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST_F(Hiscores, ReloadKeepsPlayerRowsAndRenamesDefaultRows) {
     // the names drawn depend on the generator; draw until some default row changes
     int renamed = 0;
     for (int attempt = 0; attempt < 20 && !renamed; attempt++) {
-        std::srand(static_cast<unsigned>(attempt + 1));
+        seedRandom(static_cast<unsigned>(attempt + 1));
         loadHiscores(0);
         std::set<std::string> names;
         for (int r = 0; r < HISCORE_ROWS; r++) {
@@ -425,7 +426,7 @@ const PacingClock fakeClock = {fakeTicks, fakeWait};
 // A new table for the given clock reading and generator state.
 Bytes newTable(uint32_t now, unsigned state) {
     fakeNow = now;
-    std::srand(state);
+    seedRandom(state);
     loadHiscores(1);
     return plainImage();
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/shell.h"
 
 namespace {
 
@@ -50,6 +52,44 @@ TEST(CommandLine, LaterOptionsOverrideEarlierOnesAndFullScreenDoubles) {
         EXPECT_EQ(cmd.help, c.help) << label;
         EXPECT_EQ(cmd.fiftyHz, c.fiftyHz) << label;
     }
+}
+
+TEST(CommandLine, TheFirstArgumentThatIsNoOptionIsNoted) {
+    struct Case {
+        std::vector<const char *> args;
+        const char *unknown;
+    } cases[] = {
+        {{"-fs", "-s2x", "--level", "3", "--fast"}, nullptr},
+        {{"--bogus", "-x3"}, "--bogus"},
+        {{"-w", "-FS"}, "-FS"},
+        // a value is no option, even one that looks like a stray word
+        {{"--replay", "bogus.rec", "extra"}, "extra"},
+        {{"-x2", "--shot", "10:a.bmp", "-50hz"}, "-50hz"},
+    };
+    for (const Case &c : cases) {
+        CommandLine cmd = parse(c.args);
+        if (c.unknown)
+            EXPECT_STREQ(cmd.unknown, c.unknown);
+        else
+            EXPECT_EQ(cmd.unknown, nullptr);
+    }
+}
+
+// A strict front end stops at an unknown option with the help, before any window opens; the
+// desktop game plays on regardless.
+TEST(CommandLine, StrictFrontEndsStopAtAnUnknownOptionWithTheHelp) {
+    char name[] = "glump4", bogus[] = "--bogus";
+    char *argv[] = {name, bogus, nullptr};
+    strictOptions = 1;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int status = runGame(2, argv);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    strictOptions = 0;
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "glump4: unknown option --bogus\n");
+    EXPECT_NE(out.find("-h : help"), std::string::npos) << out;
 }
 
 TEST(CommandLine, HelpStopsExaminingArguments) {

@@ -13,6 +13,7 @@
 #include "input/config.h"
 #include "input/folders.h"
 #include "qpk_fixture.h"
+#include "world/random.h"
 #include "world/state.h"
 
 namespace {
@@ -76,10 +77,10 @@ TEST_F(Savegame, ACompletedLevelIsReadBack) {
 TEST_F(Savegame, TheFileIsTheFirstDrawnNonceAndTheLevelTwice) {
     for (unsigned seed : {3u, 500u, 77777u}) {
         SCOPED_TRACE(seed);
-        std::srand(seed);
-        uint32_t nonce = static_cast<uint32_t>(std::rand()) & 0xFFFF;
+        seedRandom(seed);
+        uint32_t nonce = static_cast<uint32_t>(nextRandom()) & 0xFFFF;
         ASSERT_TRUE(nonce != 0 && nonce != 0xFFFF);
-        std::srand(seed);
+        seedRandom(seed);
         level = 8;
         saveGame();
         EXPECT_EQ(readFile(FILE_NAME), handMade(nonce, 7, 7));
@@ -88,7 +89,7 @@ TEST_F(Savegame, TheFileIsTheFirstDrawnNonceAndTheLevelTwice) {
 
 TEST_F(Savegame, TwoSavesOfOneLevelDifferButReadAlike) {
     level = 2;
-    std::srand(11);
+    seedRandom(11);
     saveGame();
     Bytes first = readFile(FILE_NAME);
     saveGame();

@@ -13,6 +13,7 @@
 #include "gfx/surface.h"
 #include "gfx/tileset.h"
 #include "gfx/video.h"
+#include "world/random.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(Tileset, EveryCodeGetsItsOwnSquare) {
 TEST_F(Tileset, WaterWindowsJoinAndDifferBetweenRuns) {
     std::set<int> offsets;
     for (int run = 0; run < 8; run++) {
-        srand(run + 1);
+        seedRandom(run + 1);
         initBlocks();
         for (int p = 0; p < 4; p++) {
             int o = blueAt(wblocks[2 * p], 0) / 8;

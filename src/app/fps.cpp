@@ -94,7 +94,9 @@ void controlFPS() {
         framesSkipped++;
         skipFrame = 1;
     } else {
-        if (budget > elapsed) waitForTick(fpsCurTick + (budget - elapsed), fpsCurTick);
+        // a late frame still hands its (empty) wait to the clock: a browser's clock yields there
+        // to the page, which a game always late would otherwise never give a turn
+        waitForTick(fpsCurTick + (budget > elapsed ? budget - elapsed : 0), fpsCurTick);
         skipFrame = 0;
         fpsSum = 0;
         framesSkipped = 0;

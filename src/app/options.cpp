@@ -1,10 +1,12 @@
-// The command line: exact, case-sensitive options; anything else is ignored without a word, but
-// an option that needs a value and lacks one stops the game.
+// The command line: exact, case-sensitive options; anything else is ignored without a word (noted
+// for strict front ends), but an option that needs a value and lacks one stops the game.
 #include "app/options.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+int strictOptions = 0;
 
 static const char *const helpLines[] = {
     "-w : window mode (not fullscreen)",
@@ -148,6 +150,8 @@ void parseCommandLine(int argc, char **argv, CommandLine *cmd) {
             cmd->test = 1;
         } else if (const TextOption *text = findTextOption(arg)) {
             cmd->help = text->help;
+        } else if (!cmd->unknown) {
+            cmd->unknown = arg;
         }
     }
     // full screen always shows the doubled picture

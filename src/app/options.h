@@ -19,6 +19,7 @@ struct CommandLine {
     int shotPoll[16];
     const char *shotFile[16];
     const char *missingValue;  // the option given no value (or another option as its value)
+    const char *unknown;       // the first argument that is no option, null for none
 };
 
 enum { MAX_SHOTS = 16 };
@@ -30,5 +31,9 @@ void parseCommandLine(int argc, char **argv, CommandLine *cmd);
 // The twelve lines of -h; full: with a usage line before and every other option after them.
 void printHelp(int full);
 void printVersion();
+
+// Set by a front end whose player is better told than ignored (the browser page, where a typo in
+// the address would otherwise go unseen): an unknown argument then stops the game with the help.
+extern int strictOptions;
 
 #endif

@@ -25,6 +25,7 @@
 #include "sound/sfx.h"
 #include "world/level.h"
 #include "world/checksum.h"
+#include "world/random.h"
 #include "world/state.h"
 
 Surface *logo = nullptr;
@@ -107,7 +108,7 @@ static int setUpRecording(CommandLine *cmd) {
     }
     if (cmd->replay || cmd->record) {
         // the same seed and no dropped frames make the same game
-        std::srand(seed);
+        seedRandom(seed);
         recordingSeed = seed;
         frameExact = 1;
         setFrameSkipping(0);
@@ -141,6 +142,11 @@ int runGame(int argc, char **argv) {
     else if (cmd.help)
         printHelp(cmd.help == HELP_FULL);
     if (cmd.help) return 0;
+    if (cmd.unknown && strictOptions) {
+        std::fprintf(stderr, "glump4: unknown option %s\n", cmd.unknown);
+        printHelp(0);
+        return 1;
+    }
     fs = cmd.fs;
     ScalingMethod = cmd.scalingMethod;
     bpp = cmd.bpp;
@@ -165,7 +171,7 @@ int runGame(int argc, char **argv) {
     background = loadGFX("back", 0, 0, 0, 0);
     loadHiscores(0);
     // the names drawn for the table must not shift the random numbers of a recorded run
-    if (recordingSeed) std::srand(recordingSeed);
+    if (recordingSeed) seedRandom(recordingSeed);
     directLevel = cmd.test ? 0 : cmd.level;
     if (!done) run(cmd.test);
     if (cmd.replay) replayFinished(completedPolls());

@@ -5,6 +5,7 @@
 
 #include "input/config.h"
 #include "input/folders.h"
+#include "world/random.h"
 #include "world/state.h"
 
 static const char *const SAVEGAME_NAME = "savegame";
@@ -16,7 +17,7 @@ static int isUsableNonce(uint32_t nonce) { return nonce != 0 && nonce != 0xFFFF;
 
 static uint32_t drawNonce() {
     for (int i = 0; i < NONCE_DRAWS; i++) {
-        uint32_t nonce = static_cast<uint32_t>(std::rand()) & 0xFFFF;
+        uint32_t nonce = static_cast<uint32_t>(nextRandom()) & 0xFFFF;
         if (isUsableNonce(nonce)) return nonce;
     }
     return SAVEGAME_FALLBACK_NONCE;

@@ -4,7 +4,6 @@
 #include "flow/title.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/fps.h"
 #include "app/messages.h"
@@ -19,6 +18,7 @@
 #include "world/draw.h"
 #include "world/level.h"
 #include "world/monsters.h"
+#include "world/random.h"
 #include "world/tiles.h"
 
 enum {
@@ -155,7 +155,7 @@ static void drawHiscores(int frame) {
 
 int titleFrame(int frame, Figure *hero) {
     // the title keeps the random sequence moving, so no two games start alike
-    std::rand();
+    nextRandom();
     int action = TITLE_STAY;
     if (workflow == WORKFLOW_OPTIONS && cfgStatus == 1) {
         captureFrame();

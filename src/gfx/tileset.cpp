@@ -2,10 +2,10 @@
 // moving water surface.
 #include "gfx/tileset.h"
 
-#include <cstdlib>
 
 #include "gfx/image.h"
 #include "gfx/video.h"
+#include "world/random.h"
 
 Surface *blocks[TILE_IMAGES];
 Surface *wblocks[WATER_IMAGES];
@@ -42,7 +42,7 @@ int initBlocks() {
     for (int k = 0; k < TILE_IMAGES; k++)
         blocks[k] = cutTile(sheet, (k % SHEET_COLUMNS) * TILE, (k / SHEET_COLUMNS) * TILE);
     for (int p = 0; p < WATER_IMAGES / 2; p++) {
-        int o = std::rand() % WATER_OFFSETS;
+        int o = nextRandom() % WATER_OFFSETS;
         wblocks[p * 2] = cutTile(sheet, o, WATER_ROW_Y);
         wblocks[p * 2 + 1] = cutWrappedWater(sheet, o);
     }

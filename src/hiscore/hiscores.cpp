@@ -8,6 +8,7 @@
 #include "input/config.h"
 #include "input/folders.h"
 #include "input/input.h"
+#include "world/random.h"
 #include "world/state.h"
 
 static_assert(static_cast<int>(HISCORE_MAX) == static_cast<int>(MAX_SCORE),
@@ -128,7 +129,7 @@ static int isPlausible(const HiscoreEntry &e) {
 
 // A random default name not yet handed out since the last load.
 static void giveDefaultName(HiscoreEntry &e) {
-    int k = std::rand() % HISCORE_NAME_COUNT;
+    int k = nextRandom() % HISCORE_NAME_COUNT;
     while (nameTaken[k]) k = (k + 1) % HISCORE_NAME_COUNT;
     nameTaken[k] = 1;
     std::memset(e.name, 0, sizeof e.name);
@@ -151,11 +152,11 @@ static void makeTable(int reset) {
         for (int r = 0; r < HISCORE_ROWS; r++)
             hiscores[r].score = HISCORE_START_BEST - HISCORE_START_STEP * r;
     // a recording or replay must draw the same numbers, so the generator keeps its state then
-    if (!frameExact) std::srand(currentTicks());
+    if (!frameExact) seedRandom(currentTicks());
     for (HiscoreEntry &e : hiscores) {
         giveDefaultName(e);
         e.source = HISCORE_DEFAULT;
-        e.score += std::rand() % 100;
+        e.score += nextRandom() % 100;
     }
     saveBuffer();
 }

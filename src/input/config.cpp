@@ -306,6 +306,10 @@ static bool isProtected(const char *path, const struct stat &info) {
     return !(info.st_mode & S_IWUSR) || access(path, W_OK) != 0;
 }
 
+static void (*fileSaved)(const char *path) = nullptr;
+
+void setFileSavedHook(void (*saved)(const char *path)) { fileSaved = saved; }
+
 // The names already reported as no regular file, so each is reported once a run.
 static char reported[REPORTED_NAMES][PATH_SIZE];
 static int reportedCount = 0;
@@ -362,6 +366,7 @@ static int replaceFile(const char *path, void (*write)(FILE *, const void *, lon
         std::remove(temporary);
         return -1;
     }
+    if (fileSaved) fileSaved(target);
     return 0;
 }
 

@@ -36,5 +36,8 @@ long readFileStart(const char *path, unsigned char *buf, long size);
 // error; so is a file without its owner's write permission, silently. 0 on success; on failure
 // the old file is untouched.
 int saveBINFile(const char *path, const void *data, long size);
+// Called with the path of every file saveBINFile or dumpConfig has just replaced whole (null:
+// nothing is called); the browser build copies the player's files into the browser's storage.
+void setFileSavedHook(void (*saved)(const char *path));
 
 #endif

@@ -11,6 +11,7 @@
 #include "input/config.h"
 #include "world/monsters.h"
 #include "world/platforms.h"
+#include "world/random.h"
 #include "world/state.h"
 #include "world/tiles.h"
 
@@ -65,7 +66,7 @@ static int isMarker(int code) {
     return role == ROLE_MARKER || (role == ROLE_GAME_MARKER && level > 0);
 }
 
-static int randomFruit() { return FRUITS[std::rand() & 3]; }
+static int randomFruit() { return FRUITS[nextRandom() & 3]; }
 
 static int chosenFruit() { return fruitType >= 0 ? FRUITS[fruitType & 3] : randomFruit(); }
 
