@@ -113,13 +113,13 @@ class ImageArchive : public Image {
             uint32_t magenta;
         };
         const Depth depths[] = {{8, 0}, {16, 0x7C1F}, {24, 0xFF00FF}, {32, 0xFF00FF}};
-        BmpSpec spec = {bits};
-        if (bits == 8) spec.palette.assign(256, 0);
-        if (bits == 8) spec.palette[0] = 0xFF00FF;
+        BmpLayout layout = {bits};
+        if (bits == 8) layout.palette.assign(256, 0);
+        if (bits == 8) layout.palette[0] = 0xFF00FF;
         uint32_t magenta = 0;
         for (const Depth &d : depths)
             if (d.bits == bits) magenta = d.magenta;
-        return makeBmp(spec, 8, 8, std::vector<uint32_t>(64, magenta));
+        return makeBmp(layout, 8, 8, std::vector<uint32_t>(64, magenta));
     }
 };
 

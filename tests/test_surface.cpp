@@ -242,7 +242,7 @@ TEST(Blit, ReadsPixelsBackStretchedToFullChannels) {
 
 struct BmpCase {
     const char *what;
-    BmpSpec spec;
+    BmpLayout layout;
     std::vector<uint32_t> stored;  // 3 x 2 pixels as the file stores them
     std::vector<uint32_t> rgb;     // as the game reads them
 };
@@ -280,14 +280,14 @@ std::vector<BmpCase> bmpCases() {
 
 TEST(Bmp, ReadsEveryDepthBottomUpAndTopDown) {
     for (const BmpCase &c : bmpCases()) {
-        SCOPED_TRACE(std::string(c.what) + (c.spec.topDown ? ", top-down" : ", bottom-up"));
-        std::vector<unsigned char> bytes = makeBmp(c.spec, 3, 2, c.stored);
+        SCOPED_TRACE(std::string(c.what) + (c.layout.topDown ? ", top-down" : ", bottom-up"));
+        std::vector<unsigned char> bytes = makeBmp(c.layout, 3, 2, c.stored);
         Bitmap bmp;
         const char *why = "";
         ASSERT_EQ(decodeBmp(bytes.data(), static_cast<int32_t>(bytes.size()), &bmp, &why), 0) << why;
         EXPECT_EQ(bmp.w, 3);
         EXPECT_EQ(bmp.h, 2);
-        EXPECT_EQ(bmp.bitsPerPixel, c.spec.bits);
+        EXPECT_EQ(bmp.bitsPerPixel, c.layout.bits);
         ASSERT_EQ(bmp.rgb.size(), c.rgb.size());
         for (size_t i = 0; i < c.rgb.size(); i++) EXPECT_EQ(bmp.rgb[i], c.rgb[i]) << "pixel " << i;
     }
@@ -298,7 +298,7 @@ TEST(Bmp, ReadsEveryDepthBottomUpAndTopDown) {
 TEST(Bmp, KeyColoursAreThePicturesOwn) {
     struct Key {
         const char *what;
-        BmpSpec spec;
+        BmpLayout layout;
         std::vector<uint32_t> stored;
         int r, g, b;
         uint32_t colour;
@@ -313,7 +313,7 @@ TEST(Bmp, KeyColoursAreThePicturesOwn) {
         {"palette, black it does not hold", {8, false, {}, PALETTE}, STORED_8, 0, 0, 0, 0x102030},
     };
     for (const Key &k : keys) {
-        std::vector<unsigned char> bytes = makeBmp(k.spec, 3, 2, k.stored);
+        std::vector<unsigned char> bytes = makeBmp(k.layout, 3, 2, k.stored);
         Bitmap bmp;
         const char *why = "";
         ASSERT_EQ(decodeBmp(bytes.data(), static_cast<int32_t>(bytes.size()), &bmp, &why), 0) << why;
@@ -372,10 +372,10 @@ TEST(Bmp, DamagedHeadersAreRefused) {
         {"4096 rows in a small file", 24, HEIGHT, 4096, 4},
     };
     for (const Damage &d : damages) {
-        BmpSpec spec = {d.bits};
-        if (d.bits == 8) spec.palette = PALETTE;
-        if (d.bits == 16) spec.masks = MASKS_565;
-        std::vector<unsigned char> bytes = makeBmp(spec, 3, 2, std::vector<uint32_t>(6, 1));
+        BmpLayout layout = {d.bits};
+        if (d.bits == 8) layout.palette = PALETTE;
+        if (d.bits == 16) layout.masks = MASKS_565;
+        std::vector<unsigned char> bytes = makeBmp(layout, 3, 2, std::vector<uint32_t>(6, 1));
         if (d.width)
             putLE(&bytes, d.at, d.value, d.width);
         else
