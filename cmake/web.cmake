@@ -19,6 +19,7 @@ add_executable(glump4 ${WEB_SOURCES})
 target_include_directories(glump4 PRIVATE ${CMAKE_SOURCE_DIR}/src ${WEBLIBS_INCLUDE_DIRS})
 target_link_libraries(glump4 PRIVATE ${WEBLIBS_LDFLAGS})
 target_compile_options(glump4 PRIVATE -O2)
+target_compile_definitions(glump4 PRIVATE GLUMP_VERSION="${GLUMP_VERSION}")
 file(GLOB ARCHIVES ${GLUMP_WEB_DATA}/*.qpk)
 # ASYNCIFY: the game's loops wait inside the call stack and give the browser its turn there;
 # EXIT_RUNTIME: the page hears how the game ended. The data is packed beside the program as the
