@@ -11,6 +11,13 @@ prefix=$(bash scripts/build-web-deps.sh "$jobs" | tail -n1)
 cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$native" --target data -j"$jobs"
 export NODE_PATH=/usr/share/nodejs
+# CMake keeps what pkg-config found: libraries built anew (other versions, another recipe) need a
+# fresh configure, or the game would still link the old ones
+if [ "$(cat "$web/deps-prefix" 2>/dev/null)" != "$prefix" ]; then
+  rm -f "$web/CMakeCache.txt"
+  mkdir -p "$web"
+  echo "$prefix" > "$web/deps-prefix"
+fi
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" emcmake cmake -S . -B "$web" \
   -DCMAKE_BUILD_TYPE=Release -DGLUMP_WEB_DATA="$(realpath "$native/data")" >/dev/null
 cmake --build "$web" -j"$jobs"

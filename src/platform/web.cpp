@@ -2,6 +2,7 @@
 // wait of the game goes through the pacing clock, which here gives the browser its turn until the
 // frame's deadline, so the page keeps drawing, playing sound and taking input while the game's
 // own loops run as on the desktop. Files the game replaces go on to the browser's storage.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include "app/fps.h"
@@ -23,12 +24,15 @@ static void yieldUntil(uint32_t until, uint32_t floor) {
     } while (now < until && now >= floor);
 }
 
-static void sleepMicros(uint32_t micros) { emscripten_sleep(micros / 1000); }
+static void sleepInPage(uint32_t micros) { emscripten_sleep(micros / 1000); }
 
-static const PacingClock pageClock = {pageTicks, yieldUntil, sleepMicros};
+static const PacingClock pageClock = {pageTicks, yieldUntil, sleepInPage};
 
 int main(int argc, char **argv) {
     strictOptions = 1;
+    // the pacing gives the page its turn once a frame; SDL's own turn after every present would
+    // be a second one, and would put the whole drawing path on the list of waits (web.cmake)
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     setPacingClock(&pageClock);
     setFileSavedHook(glump_store_file);
     return runGame(argc, argv);
