@@ -80,6 +80,10 @@ async function freshPage(context, query, options = {}) {
   page.messages = [];
   page.on('console', (m) => page.messages.push(m.text()));
   page.on('pageerror', (e) => page.messages.push('page error: ' + e.message));
+  // a trap of the program is never meant: a function missing from web/waits.txt stops at its
+  // first wait this way, and is named here rather than left to look like a hang
+  page.on('console', (m) => check(!/unreachable/.test(m.text()), 'the program trapped: ' + m.text()));
+  page.on('pageerror', (e) => check(!/unreachable/.test(e.message), 'the program trapped: ' + e.message));
   if (options.setUp) await options.setUp(page);
   await page.goto(baseUrl + 'index.html' + (query ? '?' + query : ''));
   if (options.noWait) return page;
