@@ -17,4 +17,6 @@ if [ ! -f "$modules/done" ]; then
   (cd "$modules" && npm ci --no-audit --no-fund --ignore-scripts)
   touch "$modules/done"
 fi
+# every function that can be on the stack at a wait must be on ASYNCIFY's list (cmake/web.cmake)
+NODE_PATH=/usr/share/nodejs python3 scripts/web-waits.py "$web" >/dev/null
 exec node "$here/web-test.mjs" "$native" "$web" "$modules"
