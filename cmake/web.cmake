@@ -23,12 +23,13 @@ target_compile_definitions(glump4 PRIVATE GLUMP_VERSION="${GLUMP_VERSION}")
 file(GLOB ARCHIVES ${GLUMP_WEB_DATA}/*.qpk)
 # ASYNCIFY: the game's loops wait inside the call stack and give the browser its turn there.
 # Only the functions that can be on the stack at such a wait are rewritten to unwind and resume
-# (every function, as ASYNCIFY does by default, makes the program a third larger and slower).
+# (every function, as ASYNCIFY does by default, made the program over a quarter larger).
 # They are the callers, direct or through a function pointer of the same type, of the waits:
 # emscripten_sleep (the pacing clock of src/platform/web.cpp and SDL_Delay), the store of a saved
-# file (glump_store_file) and fsync (IndexedDB's sync). web/waits.txt lists them by their names in the
-# program (scripts/web-waits.py finds them again after a change); the asserts make a function missing here stop the page with "unreachable" at its first
-# wait, which the browser test reports, instead of resuming into the wrong place.
+# file (glump_store_file) and fsync (IndexedDB's sync). web/waits.txt lists them by their names
+# in the program (scripts/web-waits.py finds them again after a change); the asserts make a
+# function missing there stop the page with "unreachable" at its first wait, which the browser
+# test reports, instead of resuming into the wrong place.
 # EXIT_RUNTIME: the page hears how the game ended. The data is packed beside the program as the
 # folder /data, and the player's files live in IndexedDB (IDBFS).
 target_link_options(glump4 PRIVATE -O2

@@ -17,10 +17,8 @@ mkdir -p "$root"
 exec 9>"$root/lock"
 flock 9
 
-# emcc's optimiser imports acorn from Debian's node modules; Node.js 18 and later has a fetch,
-# which emscripten 3.1.6 then uses to load the .wasm of a configure check and fails on a path
+# emcc's JavaScript tools import acorn from Debian's node modules
 export NODE_PATH=/usr/share/nodejs
-export NODE_OPTIONS=--no-experimental-fetch
 export EM_CACHE_QUIET=1
 
 # the mirror the machine's own lists use for the suite (one-line and deb822 formats)
