@@ -142,6 +142,36 @@ TEST_F(Folders, TheBinarysOwnTreeComesFirst) {
     EXPECT_EQ(findInstalledData((top + "/elsewhere").c_str(), (top + "/none").c_str()), nullptr);
 }
 
+// a handheld's port: the binary with data/ beside it, started from its conf/ folder
+TEST_F(Folders, APortFolderReadsTheDataBesideItsBinary) {
+    std::string port = top + "/roms/ports/glump4";
+    fs::create_directories(port + "/data");
+    ASSERT_TRUE(writeQpk(port + "/data/gfx.qpk", {{"marker.bmp", {'p', 'o', 'r', 't'}}}));
+    std::string compiled = install(top + "/opt");
+    EXPECT_EQ(findInstalledData(port.c_str(), compiled.c_str()), port + "/data");
+
+    // an installed tree reached from the binary still comes first
+    std::string installed = install(top + "/roms/ports");
+    EXPECT_EQ(findInstalledData(port.c_str(), compiled.c_str()), installed);
+    fs::remove_all(top + "/roms/ports/share");
+
+    std::string conf = port + "/conf";
+    fs::create_directories(conf);
+    fs::current_path(conf);
+    setenv("XDG_CONFIG_HOME", conf.c_str(), 1);
+    setenv("XDG_DATA_HOME", conf.c_str(), 1);
+    placeFolders(port.c_str(), compiled.c_str());
+    ASSERT_NE(configFolder, nullptr);
+    ASSERT_NE(saveFolder, nullptr);
+    EXPECT_EQ(std::string(configFolder), conf + "/glump4");
+    EXPECT_EQ(std::string(saveFolder), conf + "/glump4");
+    int32_t size = 0;
+    unsigned char *entry = loadQPKFile(QPK_GFX, "marker", "bmp", &size);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(size, 4) << "the archives of the port, not of the compiled-in folder";
+    std::free(entry);
+}
+
 TEST_F(Folders, AnInstalledGameKeepsThePlayersFilesInTheXdgFolders) {
     install(top + "/usr");
     std::string here = work();

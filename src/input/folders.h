@@ -14,8 +14,8 @@ void locateFolders();
 // The same decision for a binary in exeDir and the compiled-in data folder installedDir.
 void placeFolders(const char *exeDir, const char *installedDir);
 
-// The installed archives: exeDir's data folder or installedDir, the first holding gfx.qpk;
-// null when neither does.
+// The installed archives: exeDir's installed data folder, exeDir/data or installedDir, the
+// first holding gfx.qpk; null when none does.
 const char *findInstalledData(const char *exeDir, const char *installedDir);
 // "BASE/glump4" with BASE the XDG variable's value, or home + "/" + fallback when that value is
 // not an absolute path free of "..". 0 when no such path fits into out.
