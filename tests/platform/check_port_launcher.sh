@@ -5,8 +5,8 @@
 # multiple that fits and black bars around it, log.txt is written, the options, hiscores and
 # savegame land in conf/, and SIGTERM (the exit hotkey) saves and ends the game within a second.
 #   check_port_launcher.sh GAME BUILD_DIR SOURCE_DIR WIDTH HEIGHT [full]
-# With "full" the level is played to its end, which writes the savegame, and the options are
-# changed and the game ended in them, which writes glump4.cfg; else the level ends by SIGTERM.
+# With "full" the options are also changed and the game ended in them, which writes glump4.cfg,
+# and the level is played to its end, which writes the savegame.
 set -u
 game=$1 build=$2 source=$3 width=$4 height=$5
 full=0
@@ -67,14 +67,17 @@ DISPLAY=:$(cat "$root/display")
 export DISPLAY
 
 # the launcher as the firmware starts it, the game's output to the screen and no sound card
+video=x11
 launch() {
   (cd "$ports" && exec env -u XDG_CONFIG_HOME HOME="$root/home" XDG_DATA_HOME="$root/xdg" \
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy bash "./GLUMP 4.sh" "$@" >"$root/out" 2>&1) &
+    SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=dummy bash "./GLUMP 4.sh" "$@" >"$root/out" 2>&1) &
   launcher=$!
 }
 
 # the launcher's own lines end in LF; a CR would reach bash as part of every command
 ! grep -q $'\r' "$ports/GLUMP 4.sh" || fail "the launcher has CR line ends"
+
+conf=$gamedir/conf/glump4
 
 # The game's pid, found as the exit hotkey finds it: by its name, here among the launcher's children.
 find_game() {
@@ -123,13 +126,42 @@ hotkey() {
   launcher=""
 }
 
+if [ "$full" = 1 ]; then
+  # The title from the first input on, then OPTIONS, and MUSIC VOLUME one step down: a change
+  # that leaving the options screen saves, and so must the exit hotkey. With no savegame yet
+  # the menu opens on NEW GAME, three steps above OPTIONS.
+  enter=13 down=274 left=276
+  recording=$root/options.rec
+  {
+    printf 'GLUMP4 REPLAY 1\nseed 7\nlevel 0\ntest 0\n'
+    poll=160
+    for key in $enter $enter $enter; do
+      printf 'k %d 1 %d 0\nk %d 0 %d 0\n' "$poll" "$key" $((poll + 1)) "$key"
+      poll=$((poll + 10))
+    done
+    poll=240
+    for key in $enter $down $down $down $enter $down $down $left; do
+      printf 'k %d 1 %d 0\nk %d 0 %d 0\n' "$poll" "$key" $((poll + 1)) "$key"
+      poll=$((poll + 15))
+    done
+    echo "end 100000000"
+  } >"$recording"
+  launch --fast --replay "$recording" --trace "$root/trace"
+  find_game
+  await_poll $((poll + 30))
+  hotkey "in the options"
+  grep -q "^mus_volume" "$conf/glump4.cfg" 2>/dev/null ||
+    fail "the changed options were not saved to conf/glump4/glump4.cfg"
+  rm -f "$root/trace" "$calls"
+fi
+
 # The first level from its route, unpaced; in play the sky fills the picture's top row and its
 # sides, so the picture's edges show on the screen.
 route=$build/routes/glump401.rec
 [ -f "$route" ] || fail "no recording $route"
 launch --fast --replay "$route" --trace "$root/trace"
 find_game
-await_poll 200
+await_poll 30
 
 # what the game was given
 environ=$(tr '\0' '\n' <"/proc/$pid/environ")
@@ -174,51 +206,25 @@ convert "$root/picture.ppm" -sample 320x240! -sample "${pw}x${ph}!" "$root/block
 differ=$(compare -metric AE "$root/picture.ppm" "$root/blocks.ppm" null: 2>&1)
 [ "$differ" = 0 ] || fail "the picture is not scaled ${scale}x by whole pixels ($differ pixels differ)"
 
-conf=$gamedir/conf/glump4
-if [ "$full" = 1 ]; then
-  # the level played to its end starts the next one, which writes the savegame
-  wait "$launcher"
-  launcher=""
-  pid=""
-  await_log "^level 2 " "the summary of a route that reached level 2"
-  [ -s "$conf/savegame.dat" ] || fail "no savegame in conf/glump4"
-else
-  hotkey "in play"
-  await_log "^level 1 .* polls" "the summary the game printed"
-fi
+hotkey "in play"
+await_log "^level 1 .* polls" "the summary the game printed"
 [ -s "$conf/hiscores.dat" ] || fail "no hiscores in conf/glump4"
-[ "$(cat "$calls")" = "mod_TestOS
+# gptokeyb runs beside the game, so its line may come at any point
+grep -qx "gptokeyb glump4.x86_64" "$calls" || { cat "$calls"; fail "gptokeyb was not started for glump4.x86_64"; }
+[ "$(grep -v "^gptokeyb" "$calls")" = "mod_TestOS
 get_controls
-gptokeyb glump4.x86_64
 pm_platform_helper $gamedir/glump4.x86_64
 pm_finish" ] || { cat "$calls"; fail "the launcher did not call PortMaster as expected"; }
 
 if [ "$full" = 1 ]; then
-  # The title from the first input on, then OPTIONS, and MUSIC VOLUME one step down: a change
-  # that leaving the options screen saves, and so must the exit hotkey.
-  enter=13 down=274 left=276
-  recording=$root/options.rec
-  {
-    printf 'GLUMP4 REPLAY 1\nseed 7\nlevel 0\ntest 0\n'
-    poll=160
-    for key in $enter $enter $enter; do
-      printf 'k %d 1 %d 0\nk %d 0 %d 0\n' "$poll" "$key" $((poll + 1)) "$key"
-      poll=$((poll + 10))
-    done
-    poll=240
-    for key in $enter $down $down $down $enter $down $down $left; do
-      printf 'k %d 1 %d 0\nk %d 0 %d 0\n' "$poll" "$key" $((poll + 1)) "$key"
-      poll=$((poll + 15))
-    done
-    echo "end 100000000"
-  } >"$recording"
-  rm -f "$root/trace"
-  launch --fast --replay "$recording" --trace "$root/trace"
-  find_game
-  await_poll $((poll + 30))
-  hotkey "in the options"
-  grep -q "^mus_volume" "$conf/glump4.cfg" 2>/dev/null ||
-    fail "the changed options were not saved to conf/glump4/glump4.cfg"
+  # The level played to its end starts the next one, which writes the savegame; the picture
+  # was checked above, and the dummy video driver takes a quarter of the X server's time.
+  video=dummy
+  launch --fast --replay "$route"
+  wait "$launcher"
+  launcher=""
+  await_log "^level 2 " "the summary of a route that reached level 2"
+  [ -s "$conf/savegame.dat" ] || fail "no savegame in conf/glump4"
 fi
 
 [ -z "$(find "$root/home" -iname '*glump*')" ] || fail "the game wrote into the home folder"
