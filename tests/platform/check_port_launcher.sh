@@ -228,7 +228,10 @@ if [ "$full" = 1 ]; then
 fi
 
 [ -z "$(find "$root/home" -iname '*glump*')" ] || fail "the game wrote into the home folder"
-for f in "$ports"/*; do
-  case $f in "$ports/GLUMP 4.sh"|"$gamedir") ;; *) fail "the run left $f in the ports folder" ;; esac
+for f in "$ports"/* "$gamedir"/*; do
+  case ${f#"$ports"/} in
+    "GLUMP 4.sh"|glump4|glump4/glump4.x86_64|glump4/data|glump4/libs.x86_64|glump4/conf|glump4/log.txt) ;;
+    *) fail "the run left $f beside the port's own files" ;;
+  esac
 done
 echo "$width x $height: ${scale}x at $px,$py; in conf/glump4: $(cd "$conf" && echo *)"
