@@ -115,12 +115,15 @@ await_log() {
 
 # The exit hotkey: SIGTERM to the game, which must be gone within a second.
 hotkey() {
-  local start
+  local start took
   start=$(date +%s%N)
   kill -TERM "$pid"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
-  kill -0 "$pid" 2>/dev/null && fail "the game still runs a second after SIGTERM"
-  echo "$1: the game ended $((($(date +%s%N) - start) / 1000000)) ms after SIGTERM"
+  while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s%N) - start)) -lt 3000000000 ]; do sleep 0.01; done
+  took=$((($(date +%s%N) - start) / 1000000))
+  if kill -0 "$pid" 2>/dev/null || [ "$took" -gt 1000 ]; then
+    fail "$1: the game still ran $took ms after SIGTERM"
+  fi
+  echo "$1: the game ended $took ms after SIGTERM"
   pid=""
   wait "$launcher"
   launcher=""

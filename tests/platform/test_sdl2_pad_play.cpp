@@ -149,7 +149,7 @@ struct Player {
     int poll = 0;
     bool inPoll = false;
     size_t next = 0;
-    int nextPoll = 160;  // the first intro screen's logo has come to rest
+    int nextPoll = 160;  // by then the first intro screen's logo has come to rest
     int releasePoll = -1;
     int mostRight = 0;   // the hero's furthest x in the last level
     bool sawPause = false;
@@ -209,7 +209,6 @@ const char *const ENTERED_NAME = "CZ";
 
 // thrown from the event source: the only way out of the game's loop that keeps the process
 struct GameLeft {};
-
 
 void moveControl(const Move &m, int value) {
     if (m.kind == BUTTON)
