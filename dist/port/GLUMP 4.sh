@@ -27,9 +27,10 @@ CONFDIR="$GAMEDIR/conf"
 mkdir -p "$CONFDIR"
 exec > >(tee "$GAMEDIR/log.txt") 2>&1
 
-# Started where a data/ folder lies, the game would keep its files there; from conf/ it reads
-# the archives beside its binary and writes into the XDG folders, both conf/.
+# Started where a data/ folder lies, the game would keep its files there; started in conf/
+# and told where its archives are, it keeps them in the XDG folders, both conf/.
 cd "$CONFDIR" || exit 1
+export GLUMP4_DATA="$GAMEDIR/data"
 export XDG_CONFIG_HOME="$CONFDIR"
 export XDG_DATA_HOME="$CONFDIR"
 export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"
