@@ -76,6 +76,8 @@ launch() {
 
 # the launcher's own lines end in LF; a CR would reach bash as part of every command
 ! grep -q $'\r' "$ports/GLUMP 4.sh" || fail "the launcher has CR line ends"
+# the exit hotkey and pm_finish end what runs; a launcher's own killing or trap would fight them
+! grep -qwE "pkill|killall|trap" "$ports/GLUMP 4.sh" || fail "the launcher kills or traps on its own"
 
 conf=$gamedir/conf/glump4
 
