@@ -59,7 +59,8 @@ checkLauncher() {
   local launcher="$top/GLUMP 4.sh"
   if grep -q $'\r' "$launcher"; then fail "launcher: CR line ends"; else pass "launcher: LF line ends"; fi
   [ "$(head -c 2 "$launcher")" = '#!' ] || fail "launcher: no #! line"
-  bash -n "$launcher" || fail "launcher: not valid bash"
+  local err
+  err=$(bash -n "$launcher" 2>&1) || fail "launcher: not valid bash: $err"
 }
 
 checkModes() {
@@ -71,7 +72,7 @@ checkModes() {
 
 checkPortJson() {
   local why
-  why=$(python3 - "$game/port.json" "$top" <<'PY'
+  why=$(python3 - "$game/port.json" "$top" 2>&1 <<'PY'
 import json, os, sys
 try:
     port = json.load(open(sys.argv[1]))
@@ -111,7 +112,7 @@ PY
 
 checkGameinfo() {
   local why
-  why=$(python3 - "$game/gameinfo.xml" "$top" <<'PY'
+  why=$(python3 - "$game/gameinfo.xml" "$top" 2>&1 <<'PY'
 import os, sys
 import xml.etree.ElementTree as ET
 try:
@@ -154,22 +155,20 @@ checkLicences() {
 
 # every binary and bundled library: its architecture, C library versions and needed libraries
 checkBinaries() {
-  local device file header needed lib bundled out
+  local device file header lib out allowed=$dir/allowed
   for device in $DEVICES; do
-    bundled=$(ls "$game/libs.$device")
+    { printf '%s\n' $FIRMWARE_LIBS; ls "$game/libs.$device"; } > "$allowed"
     for file in "$game/glump4.$device" "$game/libs.$device"/*; do
       header=$(readelf -h "$file" 2>/dev/null)
       if ! grep -q "Machine:.*${MACHINE[$device]}\$" <<<"$header"; then
         fail "architecture: ${file#"$top"/} is not ${MACHINE[$device]}"
-      elif [ "$device" = armhf ] && ! readelf -h "$file" | grep -q "hard-float"; then
+      elif [ "$device" = armhf ] && ! grep -q "hard-float" <<<"$header"; then
         fail "architecture: ${file#"$top"/} is not hard-float"
       else
         pass "architecture: ${file#"$top"/} is ${MACHINE[$device]}"
       fi
-      needed=$(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-      for lib in $needed; do
-        grep -qxF "$lib" <<<"$(printf '%s\n' $FIRMWARE_LIBS $bundled)" ||
-          fail "needed: ${file#"$top"/} loads $lib, which neither a firmware nor the port brings"
+      for lib in $(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -vxF -f "$allowed"); do
+        fail "needed: ${file#"$top"/} loads $lib, which neither a firmware nor the port brings"
       done
     done
     out=$(bash "$here/check_glibc.sh" "$GLIBC_LIMIT" "$game/glump4.$device" "$game/libs.$device"/*) ||
@@ -188,7 +187,7 @@ checkData() {
 
 checkScreenshot() {
   local why
-  why=$(python3 - "$game/screenshot.png" <<'PY'
+  why=$(python3 - "$game/screenshot.png" 2>&1 <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
 if data[:8] != b"\x89PNG\r\n\x1a\n":
