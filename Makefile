@@ -152,9 +152,11 @@ $(PORT_ARCHS:%=port-%): port-%: port-host deps-port
 port: $(PORT_ARCHS:%=port-%)
 	bash scripts/make-port.sh $(BUILD) $(PORT_ZIP)
 
-# the zip's layout, files and binaries, and the aarch64 game replaying a route under qemu
+# the zip's layout, files and binaries, and the aarch64 game replaying a route under qemu; then
+# the checker on copies of the zip with one fault each
 port-test: port
 	bash tests/check_port.sh $(PORT_ZIP) $(BUILD)
+	bash tests/check_port_cases.sh $(PORT_ZIP) $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD) $(PORT_ARCHS:%=build-port-%) build-port-stage $(PORT_ZIP)
