@@ -11,7 +11,8 @@
 #include "gfx/png.h"
 #include "cli.h"
 
-enum { MAX_FACTOR = 8 };
+// the largest picture written, so that no input asks for gigabytes
+enum { MAX_FACTOR = 8, MAX_SIDE = 4096 };
 
 static const char HELP[] =
     "Usage: shotpng FACTOR IN.bmp OUT.png\n"
@@ -50,6 +51,8 @@ int main(int argc, char **argv) {
     Bitmap bmp;
     const char *why = nullptr;
     if (loadBmpFile(argv[2], &bmp, &why) != 0) return fail(argv[2], std::string(": ") + (why ? why : "unreadable"));
+    if (bmp.w * factor > MAX_SIDE || bmp.h * factor > MAX_SIDE)
+        return fail(argv[2], " enlarged would be over 4096 pixels wide or high");
     if (!writePng(argv[3], enlarge(bmp, static_cast<int>(factor)))) return fail("cannot write ", argv[3]);
     return 0;
 }
