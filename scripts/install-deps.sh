@@ -18,7 +18,8 @@ cross_archs=""
 # "web" adds Debian's emscripten and, for the browser test, chromium and Node.js
 web=""
 # "port" (the handheld port, make port) adds clang and the ARM binutils that build against a
-# Debian 11 sysroot, mmdebstrap that makes it, zip, and for its checks unzip, python3 and qemu
+# Debian 11 sysroot, mmdebstrap that makes it, dpkg-dev that unpacks a source package, zip, and
+# for its checks unzip, python3 and qemu
 for group in "$@"; do
   case $group in
     test) extra="$extra tiled desktop-file-utils appstream lintian groff-base dpkg-dev clang libclang-rt-dev" ;;
@@ -27,7 +28,7 @@ for group in "$@"; do
     cross) cross_archs="$cross_archs arm64 armhf" ;;
     cross-arm64|cross-armhf|cross-s390x) cross_archs="$cross_archs ${group#cross-}" ;;
     web) web="emscripten dpkg-dev chromium python3" ;;
-    port) extra="$extra clang binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf mmdebstrap
+    port) extra="$extra clang binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf mmdebstrap dpkg-dev
       zip unzip python3 qemu-user-static" ;;
     *) echo "unknown group $group (test, package, sdl2, web, port, cross or cross-ARCH with ARCH arm64, armhf, s390x)" >&2; exit 2 ;;
   esac
