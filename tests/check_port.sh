@@ -70,72 +70,6 @@ checkModes() {
   done
 }
 
-checkPortJson() {
-  local why
-  why=$(python3 - "$game/port.json" "$top" 2>&1 <<'PY'
-import json, os, sys
-try:
-    port = json.load(open(sys.argv[1]))
-except ValueError as e:
-    sys.exit("not JSON: %s" % e)
-attr = port.get("attr") or {}
-problems = []
-if not port.get("name", "").endswith(".zip"):
-    problems.append("name is no zip name")
-items = port.get("items") or []
-if not items:
-    problems.append("no items")
-for item in items:
-    if not os.path.exists(os.path.join(sys.argv[2], item)):
-        problems.append("item %s is not in the zip" % item)
-for key in ("title", "desc", "inst"):
-    if not isinstance(attr.get(key), str) or not attr.get(key):
-        problems.append("attr.%s is no text" % key)
-for key in ("porter", "genres"):
-    if not isinstance(attr.get(key), list) or not attr.get(key):
-        problems.append("attr.%s is no list" % key)
-if "image" not in attr:
-    problems.append("attr.image is missing")
-if attr.get("rtr") is not True:
-    problems.append("attr.rtr is not true")
-if attr.get("arch") != ["aarch64", "armhf"]:
-    problems.append("attr.arch is %r" % attr.get("arch"))
-if attr.get("min_glibc") != "2.30":
-    problems.append("attr.min_glibc is %r" % attr.get("min_glibc"))
-if "runtime" not in attr or attr["runtime"] is not None:
-    problems.append("attr.runtime is not null")
-if problems:
-    sys.exit("; ".join(problems))
-PY
-) && pass "port.json: name, items and attr as PortMaster reads them" || fail "port.json: $why"
-}
-
-checkGameinfo() {
-  local why
-  why=$(python3 - "$game/gameinfo.xml" "$top" 2>&1 <<'PY'
-import os, sys
-import xml.etree.ElementTree as ET
-try:
-    root = ET.parse(sys.argv[1]).getroot()
-except ET.ParseError as e:
-    sys.exit("not XML: %s" % e)
-game = root.find("game")
-if root.tag != "gameList" or game is None:
-    sys.exit("no gameList with a game")
-problems = []
-for key in ("path", "name", "image"):
-    if not (game.findtext(key) or "").strip():
-        problems.append("no %s" % key)
-for key in ("path", "image"):
-    value = game.findtext(key) or ""
-    if value and not os.path.isfile(os.path.join(sys.argv[2], value)):
-        problems.append("%s %s is not in the zip" % (key, value))
-if problems:
-    sys.exit("; ".join(problems))
-PY
-) && pass "gameinfo.xml: a gameList entry for the launcher and the screenshot" || fail "gameinfo.xml: $why"
-}
-
 checkLicences() {
   local lib name licence ok=1
   cmp -s "$game/licenses/LICENSE.glump4.txt" "$here/../LICENSE" || { fail "licences: not the game's LICENSE"; ok=0; }
@@ -185,30 +119,14 @@ checkData() {
   [ $ok = 1 ] && pass "data: the host build's archives"
 }
 
-checkScreenshot() {
-  local why
-  why=$(python3 - "$game/screenshot.png" 2>&1 <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-if data[:8] != b"\x89PNG\r\n\x1a\n":
-    sys.exit("not a PNG")
-w, h, depth, colour = struct.unpack(">IIBB", data[16:26])
-if (w, h) != (640, 480):
-    sys.exit("%d x %d, not 640 x 480" % (w, h))
-# the game's own writer: 8-bit RGB rows without filters; a picture of the game has many colours
-idat, pos = b"", 8
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    if kind == b"IDAT":
-        idat += data[pos + 8:pos + 8 + length]
-    pos += 12 + length
-raw = zlib.decompress(idat)
-row = 1 + 3 * w
-colours = {raw[y * row + 1 + 3 * x:y * row + 4 + 3 * x] for y in range(0, h, 4) for x in range(0, w, 4)}
-if depth != 8 or colour != 2 or len(colours) < 16:
-    sys.exit("%d colours of %d bits, colour type %d: not a picture of the game" % (len(colours), depth, colour))
-PY
-) && pass "screenshot: 640 x 480, a picture of the game" || fail "screenshot: $why"
+# port.json, gameinfo.xml and the screenshot, read by one helper
+checkFiles() {
+  local out status
+  out=$(python3 "$here/check_port_files.py" "$top" 2>&1)
+  status=$?
+  echo "$out"
+  failures=$((failures + $(grep -c '^FAIL' <<<"$out")))
+  [ $status -eq 0 ] || grep -q '^FAIL' <<<"$out" || fail "files: the helper ended with status $status"
 }
 
 # The aarch64 game in the port's layout under qemu, its libraries from its libs folder and the
@@ -234,12 +152,10 @@ checkRoute() {
 checkLayout
 checkLauncher
 checkModes
-checkPortJson
-checkGameinfo
 checkLicences
 checkBinaries
 checkData
-checkScreenshot
+checkFiles
 [ $replay = 1 ] && checkRoute
 if [ $failures -gt 0 ]; then
   echo "$failures checks of $zip failed"

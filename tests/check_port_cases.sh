@@ -37,30 +37,38 @@ CASES=(
   "rm glump4/data/music.qpk|layout: glump4/data/music.qpk is missing"
   "touch stray.txt|more at the top than the launcher and glump4/: stray.txt"
   "'$host/tools/shotpng/shotpng' 1 '$host/stage/gfx/back.bmp' glump4/screenshot.png|screenshot: 640 x 192, not 640 x 480"
-  "blankPng glump4/screenshot.png|screenshot: 1 colours of 8 bits, colour type 2: not a picture of the game"
+  "blankPng glump4/screenshot.png|screenshot: 1 colours: not a picture of the game"
 )
 
-failures=0
-unzip -q "$zip" -d "$dir/good"
-for case in "${CASES[@]}"; do
-  change=${case%%|*}
-  expected=${case#*|}
-  rm -rf "$dir/case" "$dir/case.zip"
-  cp -a "$dir/good" "$dir/case"
-  (cd "$dir/case" && eval "$change") 2>/dev/null
-  (cd "$dir/case" && zip -q -r -X "$dir/case.zip" .)
-  out=$(bash "$here/check_port.sh" "$dir/case.zip" "$host" --no-route)
+# One case in a folder of its own; its verdict in $dir/N.verdict, "ok:" or "FAIL:" first.
+runCase() {
+  local n=$1 change=${CASES[$1]%%|*} expected=${CASES[$1]#*|} out status
+  cp -a "$dir/good" "$dir/$n"
+  (cd "$dir/$n" && eval "$change") 2>/dev/null
+  (cd "$dir/$n" && zip -q -r -X "$dir/$n.zip" .)
+  out=$(bash "$here/check_port.sh" "$dir/$n.zip" "$host" --no-route)
   status=$?
   if [ $status -eq 0 ]; then
     echo "FAIL: the checker passed a zip after: $change"
-    failures=$((failures + 1))
   elif ! grep -q -- "$expected" <<<"$out"; then
     echo "FAIL: after \"$change\" the checker did not say \"$expected\":"
     grep FAIL <<<"$out" | sed 's/^/  /'
-    failures=$((failures + 1))
   else
     echo "ok: $expected"
-  fi
+  fi > "$dir/$n.verdict"
+}
+
+unzip -q "$zip" -d "$dir/good"
+# two at a time, as the machines have two cores
+for n in "${!CASES[@]}"; do
+  runCase "$n" &
+  [ $((n % 2)) -eq 0 ] || wait
+done
+wait
+failures=0
+for n in "${!CASES[@]}"; do
+  cat "$dir/$n.verdict"
+  grep -q '^ok:' "$dir/$n.verdict" || failures=$((failures + 1))
 done
 bash "$here/check_port.sh" "$zip" "$host" --no-route >/dev/null ||
   { echo "FAIL: the checker fails the good zip"; failures=$((failures + 1)); }
