@@ -145,6 +145,9 @@ struct ToggleCase {
 
 void PrintTo(const ToggleCase &c, std::ostream *os) { *os << c.what; }
 
+// plain doubling is the backend's when it scales frames itself
+bool gameDoubles(int scaling) { return scaling > 1 || (scaling == 1 && !canScaleFrames()); }
+
 class Toggle : public Desktop, public ::testing::WithParamInterface<ToggleCase> {};
 
 TEST_P(Toggle, FullScreenAndBackKeepThePictureAndTheWindowSize) {
@@ -159,8 +162,8 @@ TEST_P(Toggle, FullScreenAndBackKeepThePictureAndTheWindowSize) {
     int nowFull = !c.fs;
     EXPECT_EQ(ScalingMethod, nowFull ? c.fullScaling : c.scaling);
     if (nowFull) {
-        ASSERT_NE(fscreen, nullptr) << "full screen is always doubled";
-        EXPECT_EQ(output().w, 640);
+        EXPECT_EQ(fscreen != nullptr, gameDoubles(c.fullScaling));
+        EXPECT_EQ(output().w, 640) << "full screen is always doubled";
         EXPECT_EQ(output().h, 480);
     }
     EXPECT_EQ(pixelsOf(screen), picture) << "the back buffer keeps its picture";
@@ -169,7 +172,7 @@ TEST_P(Toggle, FullScreenAndBackKeepThePictureAndTheWindowSize) {
     EXPECT_EQ(fs, c.fs);
     EXPECT_EQ(ScalingMethod, c.scaling);
     EXPECT_EQ(output().w, startW);
-    EXPECT_EQ(fscreen != nullptr, startW == 640);
+    EXPECT_EQ(fscreen != nullptr, gameDoubles(c.scaling));
     EXPECT_EQ(pixelsOf(screen), picture);
     // the named colours still fit the back buffer
     EXPECT_EQ(BLACK, mapRGB(screen->format, 0, 0, 0));

@@ -99,6 +99,15 @@ TEST(CommandLine, HelpStopsExaminingArguments) {
     EXPECT_EQ(cmd.fs, 0);
 }
 
+// --fill changes how large the picture is shown, nothing of what is shown
+TEST(CommandLine, FillKeepsTheOtherOutputOptions) {
+    CommandLine cmd = parse({"--fill", "-fs"});
+    EXPECT_EQ(cmd.fill, 1);
+    EXPECT_EQ(cmd.fs, 1);
+    EXPECT_EQ(cmd.scalingMethod, 1);
+    EXPECT_EQ(parse({"-s2x"}).fill, 0);
+}
+
 TEST(CommandLine, ReplayOptions) {
     CommandLine cmd = parse({"--replay", "a.rec", "--fast", "--level", "7", "--shot", "120:x.bmp",
                              "--shot", "bad", "--shot", "5:", "--record", "b.rec"});

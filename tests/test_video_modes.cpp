@@ -1,6 +1,7 @@
 // The video mode each scaling option opens: without one the 320 x 240 back buffer itself is
 // presented; with one, or full screen, a 640 x 480 output surface exists beside a
-// 320 x 240 back buffer of the same pixel format, which the chosen scaler doubles into it.
+// 320 x 240 back buffer of the same pixel format, which the chosen scaler doubles into it. A
+// backend that scales frames itself gets the back buffer for plain doubling instead.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,6 +37,8 @@ TEST(VideoModes, EveryScalingOptionOpensItsSurfaces) {
         {{"-b24"}, 0, 0, 3},
         {{"-bl2", "-b24"}, 4, 0, 3},
         {{"-fs", "-t"}, 0, 0, 2},
+        {{"-fs", "--fill"}, 1, 1, 2},
+        {{"-x2", "--fill", "-b24"}, 1, 0, 3},
     };
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(1, gfxSetup());
@@ -51,6 +54,7 @@ TEST(VideoModes, EveryScalingOptionOpensItsSurfaces) {
         fs = cmd.fs;
         ScalingMethod = cmd.scalingMethod;
         bpp = cmd.bpp;
+        fillScreen = cmd.fill;
         screen = gfxSetVideoMode();
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(ScalingMethod, c.scaling);
@@ -65,24 +69,29 @@ TEST(VideoModes, EveryScalingOptionOpensItsSurfaces) {
         // what the player sees after presenting
         Picture shown;
         grabOutput(&shown);
+        // plain doubling is the backend's own when it scales frames
+        bool gameDoubles = c.scaling > 1 || (c.scaling == 1 && !canScaleFrames());
+        EXPECT_EQ(fscreen != nullptr, gameDoubles);
         if (!c.scaling) {
-            EXPECT_EQ(fscreen, nullptr);
             ASSERT_EQ(shown.w, 320) << "the back buffer itself is presented";
             ASSERT_EQ(shown.h, 240);
             EXPECT_EQ(shown.px[50 * 320 + 100], 0xFFFFFFFFu);
             EXPECT_EQ(shown.px[50 * 320 + 101], 0xFF000000u);
             continue;
         }
-        ASSERT_NE(fscreen, nullptr);
-        EXPECT_NE(screen, fscreen);
-        EXPECT_EQ(surfaceWidth(fscreen), 640);
-        EXPECT_EQ(surfaceHeight(fscreen), 480);
-        EXPECT_EQ(screen->format, fscreen->format);
+        if (gameDoubles) {
+            ASSERT_NE(fscreen, nullptr);
+            EXPECT_NE(screen, fscreen);
+            EXPECT_EQ(surfaceWidth(fscreen), 640);
+            EXPECT_EQ(surfaceHeight(fscreen), 480);
+            EXPECT_EQ(screen->format, fscreen->format);
+        }
         // presenting doubles the back buffer: a white pixel stays white at twice its place
         ASSERT_EQ(shown.w, 640);
         ASSERT_EQ(shown.h, 480);
         EXPECT_EQ(shown.px[100 * 640 + 200], 0xFFFFFFFFu);
     }
+    fillScreen = 0;
     gfxShutdown();
     stopPlatform();
 }

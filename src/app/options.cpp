@@ -27,6 +27,7 @@ static const char *const helpLines[] = {
 // designers, demos and bug reports
 static const char *const moreHelpLines[] = {
     "-t : test mode: play maps/test.bin from the working directory",
+    "--fill : make the picture as large as the screen allows, not a whole multiple",
     "--help : this text",
     "--version : the version",
     "",
@@ -82,6 +83,7 @@ static const Flag flags[] = {
     {"-b16", &CommandLine::bpp, 16},
     {"-b24", &CommandLine::bpp, 24},
     {"--fast", &CommandLine::fast, 1},
+    {"--fill", &CommandLine::fill, 1},
 };
 
 // "--shot N:FILE" saves the back buffer after the N-th input poll

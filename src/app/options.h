@@ -13,6 +13,7 @@ struct CommandLine {
     const char *record;  // --record FILE
     const char *replay;  // --replay FILE
     int fast;            // --fast: no pacing waits, no skipped frames
+    int fill;            // --fill: fill the screen keeping the shape, not whole multiples
     int level;           // --level N: 1..10, 0 = none
     const char *trace;   // --trace FILE: the hero and counters after every poll
     int shots;           // --shot N:FILE, as many as fit

@@ -150,6 +150,7 @@ int runGame(int argc, char **argv) {
     fs = cmd.fs;
     ScalingMethod = cmd.scalingMethod;
     bpp = cmd.bpp;
+    fillScreen = cmd.fill;
     set50HZMode = cmd.fiftyHz;
     setFastPacing(cmd.fast);
     int status = setUpRecording(&cmd);

@@ -17,6 +17,7 @@ Surface *fscreen = nullptr;
 int fs = 0;
 int ScalingMethod = 0;
 int bpp = 16;
+int fillScreen = 0;
 
 uint32_t BLACK, GREY, LGREY, DGREY, RED, DRED, GREEN, DGREEN, BLUE, DBLUE, YELLOW, DYELLOW, PURPLE;
 
@@ -42,12 +43,21 @@ int gfxSetup() { return startVideo() == 0 ? 1 : 0; }
 // The output the settings ask for: 320 x 240, or 640 x 480 for a scaler or full screen.
 static bool wantsDoubled() { return fs || ScalingMethod != 0; }
 
+// Plain doubling is the backend's own work when it scales frames: the game then hands it the
+// 320 x 240 picture, which a large screen shows at three times or more instead of at two.
+static bool backendDoubles() { return wantsDoubled() && ScalingMethod <= 1 && canScaleFrames(); }
+
 static Surface *openFrames() {
     freeSurface(fscreen);
     freeSurface(screen);
     fscreen = nullptr;
     screen = nullptr;
     const PixelFormat *format = formatOfDepth(bpp);
+    setOutputScaling(backendDoubles() ? 2 : 1, fillScreen);
+    if (backendDoubles()) {
+        if (openOutput(320, 240, bpp, fs) != 0) error("Unable to set video mode", platformError());
+        return createSurface(320, 240, format);
+    }
     if (!wantsDoubled()) {
         if (openOutput(320, 240, bpp, 0) != 0) return nullptr;
         return createSurface(320, 240, format);
@@ -74,7 +84,7 @@ int toggleFullScreen() {
         if (ScalingMethod == 0) ScalingMethod = 1;
     }
     fs = !fs;
-    int side = wantsDoubled() ? 640 : 320;
+    int side = wantsDoubled() && !backendDoubles() ? 640 : 320;
     if (!canOpenOutput(side, side * 3 / 4, bpp, fs)) {
         fs = wasFs;
         ScalingMethod = wasScaling;
@@ -196,13 +206,15 @@ int saveScreenshot(const char *path) {
 
 void grabOutput(Picture *picture) {
     const Surface *out = fscreen ? fscreen : screen;
-    picture->w = out->w;
-    picture->h = out->h;
-    picture->px.resize(static_cast<size_t>(out->w) * out->h);
-    for (int y = 0; y < out->h; y++)
-        for (int x = 0; x < out->w; x++) {
+    // the player sees the doubled picture whoever doubles it
+    int zoom = !fscreen && backendDoubles() ? 2 : 1;
+    picture->w = out->w * zoom;
+    picture->h = out->h * zoom;
+    picture->px.resize(static_cast<size_t>(picture->w) * picture->h);
+    for (int y = 0; y < picture->h; y++)
+        for (int x = 0; x < picture->w; x++) {
             uint8_t r, g, b;
-            getRGB(getPixel(out, x, y), out->format, &r, &g, &b);
-            picture->px[static_cast<size_t>(y) * out->w + x] = 0xFF000000u | r << 16 | g << 8 | b;
+            getRGB(getPixel(out, x / zoom, y / zoom), out->format, &r, &g, &b);
+            picture->px[static_cast<size_t>(y) * picture->w + x] = 0xFF000000u | r << 16 | g << 8 | b;
         }
 }

@@ -10,6 +10,8 @@ extern Surface *screen;
 extern Surface *fscreen;
 extern int fs;
 extern int ScalingMethod;
+// --fill: a scaling backend fills the screen keeping the picture's shape, not whole multiples
+extern int fillScreen;
 extern int bpp;
 
 // the named colours, mapped for the screen's format

@@ -26,6 +26,13 @@ int startVideo();
 int openOutput(int w, int h, int bpp, int fullscreen);
 // 1 when openOutput with the same values would succeed.
 int canOpenOutput(int w, int h, int bpp, int fullscreen);
+// 1 when the backend scales every frame to its window or screen itself (whole multiples, nearest
+// neighbour, centred on black): a plain doubling then costs the game nothing.
+int canScaleFrames();
+// How a scaling backend shows frames from the next openOutput on: a new window is windowZoom
+// times the frame's size, and fill (instead of whole multiples) makes the picture as large as the
+// output allows keeping its shape. A backend that cannot scale ignores both.
+void setOutputScaling(int windowZoom, int fill);
 // Shows the frame (of the size the output was opened for).
 void presentFrame(const Frame *frame);
 void setWindowTitle(const char *title);

@@ -53,6 +53,48 @@ struct PointCase {
     int fx, fy;  // frame pixels
 };
 
+struct FillCase {
+    int outW, outH;
+    int x, y, w, h;
+};
+
+// a 320 x 240 frame as large as it goes, keeping 4:3
+const FillCase fillCases[] = {
+    {1280, 720, 160, 0, 960, 720},   {720, 720, 0, 90, 720, 540},   {480, 320, 27, 0, 426, 320},
+    {1100, 700, 83, 0, 933, 700},    {640, 480, 0, 0, 640, 480},    {854, 480, 107, 0, 640, 480},
+    {300, 1000, 0, 387, 300, 225},   {1, 1, 0, 0, 1, 0},
+};
+
+TEST(Sdl2Letterbox, FillingKeepsTheShape) {
+    for (const FillCase &c : fillCases) {
+        Letterbox box = fillFrame(c.outW, c.outH, 320, 240);
+        SCOPED_TRACE(testing::Message() << c.outW << "x" << c.outH);
+        EXPECT_EQ(box.x, c.x);
+        EXPECT_EQ(box.y, c.y);
+        EXPECT_EQ(box.w, c.w);
+        EXPECT_EQ(box.h, c.h);
+    }
+}
+
+TEST(Sdl2Letterbox, DisplaySizeFromTheLauncher) {
+    struct Case {
+        const char *width, *height;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"1280", "720", 1280, 720}, {"640", "480", 640, 480},   {"16384", "1", 16384, 1},
+        {nullptr, "480", 0, 0},     {"640", nullptr, 0, 0},     {"", "", 0, 0},
+        {"0", "480", 0, 0},         {"640x", "480", 0, 0},      {"-640", "480", 0, 0},
+        {"16385", "480", 0, 0},     {"99999999999999999999", "480", 0, 0}, {" 640", "480", 0, 0},
+    };
+    for (const Case &c : cases) {
+        int w = -1, h = -1;
+        readDisplaySize(c.width, c.height, &w, &h);
+        EXPECT_EQ(w, c.w) << (c.width ? c.width : "null") << " " << (c.height ? c.height : "null");
+        EXPECT_EQ(h, c.h) << (c.width ? c.width : "null") << " " << (c.height ? c.height : "null");
+    }
+}
+
 TEST(Sdl2Letterbox, OutputPointsInFramePixels) {
     // a 320 x 240 frame three times in 1280 x 720: bars of 160 left and right
     Letterbox box = fitFrame(1280, 720, 320, 240);
@@ -63,6 +105,17 @@ TEST(Sdl2Letterbox, OutputPointsInFramePixels) {
     for (const PointCase &c : cases) {
         int fx = -1, fy = -1;
         outputToFrame(&box, c.x, c.y, &fx, &fy);
+        EXPECT_EQ(fx, c.fx) << c.x << "," << c.y;
+        EXPECT_EQ(fy, c.fy) << c.x << "," << c.y;
+    }
+    // filling 1100 x 700: 933 x 700 from x 83, 2.9 output pixels a frame pixel
+    Letterbox filled = fillFrame(1100, 700, 320, 240);
+    const PointCase fillPoints[] = {
+        {83, 0, 0, 0}, {1015, 699, 319, 239}, {549, 350, 159, 120}, {10, 10, 0, 3}, {1099, 0, 319, 0},
+    };
+    for (const PointCase &c : fillPoints) {
+        int fx = -1, fy = -1;
+        outputToFrame(&filled, c.x, c.y, &fx, &fy);
         EXPECT_EQ(fx, c.fx) << c.x << "," << c.y;
         EXPECT_EQ(fy, c.fy) << c.x << "," << c.y;
     }
@@ -149,11 +202,17 @@ void drainEvents() {
 class Sdl2Output : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(startVideo(), 0) << platformError(); }
-    void TearDown() override { stopPlatform(); }
+    void TearDown() override {
+        setOutputScaling(1, 0);
+        stopPlatform();
+    }
 
     // every pixel of the output: the frame's, scaled, where the box is; black elsewhere
     static void expectShown(const Shown &s, int frameW, int frameH, int bytesPerPixel) {
-        Letterbox box = fitFrame(s.w, s.h, frameW, frameH);
+        expectShownIn(s, fitFrame(s.w, s.h, frameW, frameH), bytesPerPixel);
+    }
+
+    static void expectShownIn(const Shown &s, const Letterbox &box, int bytesPerPixel) {
         int wrong = 0;
         for (int y = 0; y < s.h && wrong < 5; y++)
             for (int x = 0; x < s.w && wrong < 5; x++) {
@@ -254,6 +313,58 @@ TEST_F(Sdl2Output, ClicksArriveInFramePixels) {
         EXPECT_EQ(got.x, c.fx);
         EXPECT_EQ(got.y, c.fy);
     }
+}
+
+TEST_F(Sdl2Output, ScalesFramesForTheGame) {
+    EXPECT_EQ(canScaleFrames(), 1);
+    // a doubled window of the small frame: the backend doubles, not the game
+    setOutputScaling(2, 0);
+    ASSERT_EQ(openOutput(320, 240, 16, 0), 0) << platformError();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(outputWindow(), &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    TestFrame t = makeFrame(320, 240, 2);
+    presentFrame(&t.frame);
+    Shown s = readOutput();
+    ASSERT_EQ(s.w, 640);
+    expectShown(s, 320, 240, 2);
+
+    // filling: no whole multiple, the shape kept, bars black
+    setOutputScaling(1, 1);
+    SDL_SetWindowSize(outputWindow(), 1100, 700);
+    drainEvents();
+    presentFrame(&t.frame);
+    s = readOutput();
+    ASSERT_EQ(s.w, 1100);
+    ASSERT_EQ(s.h, 700);
+    for (int y : {0, 350, 699}) {
+        EXPECT_EQ(s.at(82, y), 0u) << y;
+        EXPECT_EQ(s.at(1016, y), 0u) << y;
+    }
+    // the middle of the picture's first and last columns, on its middle row
+    EXPECT_TRUE(near(s.at(84, 351), shownAt(0, 120, 2), 1)) << std::hex << s.at(84, 351);
+    EXPECT_TRUE(near(s.at(1014, 351), shownAt(319, 120, 2), 1)) << std::hex << s.at(1014, 351);
+}
+
+TEST_F(Sdl2Output, FullScreenStaysWithinTheLaunchersDisplaySize) {
+    // a handheld whose desktop mode is larger than its panel says so through its launcher
+    stopPlatform();
+    setenv("DISPLAY_WIDTH", "640", 1);
+    setenv("DISPLAY_HEIGHT", "480", 1);
+    int started = startVideo();
+    unsetenv("DISPLAY_WIDTH");
+    unsetenv("DISPLAY_HEIGHT");
+    ASSERT_EQ(started, 0) << platformError();
+    ASSERT_EQ(openOutput(320, 240, 16, 1), 0) << platformError();
+    TestFrame t = makeFrame(320, 240, 2);
+    presentFrame(&t.frame);
+    Shown s = readOutput();
+    ASSERT_GT(s.w, 640) << "the dummy desktop is larger than the panel";
+    Letterbox box = fitFrame(640, 480, 320, 240);
+    box.x += (s.w - 640) / 2;
+    box.y += (s.h - 480) / 2;
+    expectShownIn(s, box, 2);
 }
 
 TEST_F(Sdl2Output, RefusesDepthsItCannotShow) {

@@ -38,6 +38,10 @@ int canOpenOutput(int w, int h, int bpp, int fullscreen) {
     return SDL_VideoModeOK(w, h, bpp, modeFlags(w, fullscreen)) != 0;
 }
 
+// SDL 1.2 shows a frame at its own size: the game doubles its pictures itself.
+int canScaleFrames() { return 0; }
+void setOutputScaling(int, int) {}
+
 // The game's 24-bit pixels are the bytes blue, green, red on every machine; as SDL reads a
 // pixel as one number, the masks of that order depend on the machine's byte order.
 #if SDL_BYTEORDER == SDL_BIG_ENDIAN
@@ -69,8 +73,8 @@ static void convertInto(const Frame *frame) {
         bool wide = frame->bytesPerPixel == 3;
         wrapped = SDL_CreateRGBSurfaceFrom(const_cast<Uint8 *>(frame->pixels), frame->w, frame->h,
                                            frame->bytesPerPixel * 8, frame->pitch,
-                                           wide ? MASK24_R : 0xF800, wide ? 0x00FF00 : 0x07E0,
-                                           wide ? MASK24_B : 0x001F, 0);
+                                           wide ? Uint32{MASK24_R} : 0xF800u, wide ? 0x00FF00u : 0x07E0u,
+                                           wide ? Uint32{MASK24_B} : 0x001Fu, 0);
         if (!wrapped) return;
     }
     SDL_BlitSurface(wrapped, nullptr, output, nullptr);

@@ -7,15 +7,21 @@
 
 #include "platform/platform.h"
 
-// Where a frame lands in the window: scaled by a whole factor, centred; the rest is black.
+// Where a frame lands in the window: scaled, centred; the rest is black.
 struct Letterbox {
-    int scale;
+    int scale;  // the whole multiple, or the whole part of a filling scale
     int x, y, w, h;
+    int frameW, frameH;
 };
 
 // The largest whole multiple of the frame that fits into an output of outW x outH pixels (at
 // least 1, centred even when it overhangs).
 Letterbox fitFrame(int outW, int outH, int frameW, int frameH);
+// The largest picture of the frame's shape that fits, at any scale, centred.
+Letterbox fillFrame(int outW, int outH, int frameW, int frameH);
+// The screen's size a launcher gives in DISPLAY_WIDTH and DISPLAY_HEIGHT: both whole numbers
+// from 1 to 16384, else 0 (and the desktop's own size holds).
+int readDisplaySize(const char *width, const char *height, int *w, int *h);
 // A point of the output in frame pixels, held inside the frame (a click on a bar lands on the
 // picture's nearest edge, as a window of the frame's own size would report it).
 void outputToFrame(const Letterbox *box, int x, int y, int *fx, int *fy);

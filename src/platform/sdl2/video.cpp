@@ -1,6 +1,7 @@
 // SDL2 output: a resizable window whose renderer shows each finished frame from one streaming
-// texture, scaled by the largest whole multiple that fits, nearest neighbour, centred on black.
-// Full screen takes the desktop as it is (no mode switch) and the same rule.
+// texture, scaled by the largest whole multiple that fits (or filling it, keeping the shape, when
+// asked), nearest neighbour, centred on black. Full screen takes the desktop as it is (no mode
+// switch) and the same rule, within the screen size a handheld's launcher gives.
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,6 +23,10 @@ static int inFullscreen = 0;
 static int windowedW = 0, windowedH = 0;
 static char title[TITLE_SIZE];
 static bool quitRegistered = false;
+static int windowZoom = 1;
+static int fillOutput = 0;
+// DISPLAY_WIDTH x DISPLAY_HEIGHT, 0 x 0 when not given
+static int displayW = 0, displayH = 0;
 
 int startVideo() {
     // nearest neighbour keeps the pixels sharp; no vsync, the game paces itself
@@ -29,6 +34,7 @@ int startVideo() {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // a full screen game that loses the focus pauses; it need not vanish from the desktop
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    readDisplaySize(std::getenv("DISPLAY_WIDTH"), std::getenv("DISPLAY_HEIGHT"), &displayW, &displayH);
     return SDL_Init(SDL_INIT_VIDEO) < 0 ? -1 : 0;
 }
 
@@ -41,18 +47,60 @@ Letterbox fitFrame(int outW, int outH, int frameW, int frameH) {
     box.h = frameH * scale;
     box.x = (outW - box.w) / 2;
     box.y = (outH - box.h) / 2;
+    box.frameW = frameW;
+    box.frameH = frameH;
     return box;
 }
 
+Letterbox fillFrame(int outW, int outH, int frameW, int frameH) {
+    Letterbox box = fitFrame(outW, outH, frameW, frameH);
+    if (frameW <= 0 || frameH <= 0 || outW <= 0 || outH <= 0) return box;
+    // as wide as the output unless that would be too tall
+    long wide = static_cast<long>(outW) * frameH, tall = static_cast<long>(outH) * frameW;
+    box.w = wide <= tall ? outW : static_cast<int>(tall / frameH);
+    box.h = wide <= tall ? static_cast<int>(wide / frameW) : outH;
+    box.x = (outW - box.w) / 2;
+    box.y = (outH - box.h) / 2;
+    return box;
+}
+
+static int readSide(const char *text) {
+    if (!text || !*text) return 0;
+    long value = 0;
+    for (const char *c = text; *c; c++) {
+        if (*c < '0' || *c > '9') return 0;
+        value = value * 10 + (*c - '0');
+        if (value > 16384) return 0;
+    }
+    return static_cast<int>(value);
+}
+
+int readDisplaySize(const char *width, const char *height, int *w, int *h) {
+    *w = readSide(width);
+    *h = readSide(height);
+    if (*w == 0 || *h == 0) *w = *h = 0;
+    return *w != 0;
+}
+
 void outputToFrame(const Letterbox *box, int x, int y, int *fx, int *fy) {
-    *fx = std::clamp(x - box->x, 0, std::max(0, box->w - 1)) / box->scale;
-    *fy = std::clamp(y - box->y, 0, std::max(0, box->h - 1)) / box->scale;
+    int w = std::max(1, box->w), h = std::max(1, box->h);
+    *fx = static_cast<int>(static_cast<long>(std::clamp(x - box->x, 0, w - 1)) * box->frameW / w);
+    *fy = static_cast<int>(static_cast<long>(std::clamp(y - box->y, 0, h - 1)) * box->frameH / h);
 }
 
 static Letterbox currentBox() {
     int outW = frameW, outH = frameH;
     if (renderer) SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    return fitFrame(outW, outH, frameW, frameH);
+    // a handheld's launcher knows its panel: full screen keeps the picture within it
+    int areaW = outW, areaH = outH;
+    if (inFullscreen && displayW > 0) {
+        areaW = std::min(outW, displayW);
+        areaH = std::min(outH, displayH);
+    }
+    Letterbox box = (fillOutput ? fillFrame : fitFrame)(areaW, areaH, frameW, frameH);
+    box.x += (outW - areaW) / 2;
+    box.y += (outH - areaH) / 2;
+    return box;
 }
 
 void windowToFrame(int x, int y, int *fx, int *fy) {
@@ -70,8 +118,19 @@ void windowToFrame(int x, int y, int *fx, int *fy) {
 
 static int createWindow(int w, int h, int fullscreen) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED, winW = w * windowZoom, winH = h * windowZoom;
+    SDL_DisplayMode desktop;
+    if (fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // born with the desktop's size: with no window manager to make it full screen (a bare X
+        // server, a kiosk) the window still covers the screen
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            x = y = 0;
+            winW = desktop.w;
+            winH = desktop.h;
+        }
+    }
+    window = SDL_CreateWindow(title, x, y, winW, winH, flags);
     if (!window) return -1;
     renderer = SDL_CreateRenderer(window, -1, 0);
     // no accelerated renderer: the software one draws the same picture
@@ -82,15 +141,15 @@ static int createWindow(int w, int h, int fullscreen) {
         return -1;
     }
     inFullscreen = fullscreen;
-    windowedW = fullscreen ? 0 : w;
-    windowedH = fullscreen ? 0 : h;
+    windowedW = fullscreen ? 0 : w * windowZoom;
+    windowedH = fullscreen ? 0 : h * windowZoom;
     return 0;
 }
 
 static int leaveFullscreen(int w, int h) {
     if (SDL_SetWindowFullscreen(window, 0) != 0) return -1;
     inFullscreen = 0;
-    SDL_SetWindowSize(window, windowedW > 0 ? windowedW : w, windowedH > 0 ? windowedH : h);
+    SDL_SetWindowSize(window, windowedW > 0 ? windowedW : w * windowZoom, windowedH > 0 ? windowedH : h * windowZoom);
     return 0;
 }
 
@@ -108,6 +167,8 @@ static int switchWindow(int w, int h, int fullscreen) {
     // a window too small for a larger frame grows to hold it once
     int winW = 0, winH = 0;
     SDL_GetWindowSize(window, &winW, &winH);
+    w *= windowZoom;
+    h *= windowZoom;
     if (winW < w || winH < h) SDL_SetWindowSize(window, std::max(winW, w), std::max(winH, h));
     return 0;
 }
@@ -140,6 +201,13 @@ int openOutput(int w, int h, int bpp, int fullscreen) {
 int canOpenOutput(int, int, int bpp, int) {
     // the desktop's own mode serves every size, window or full screen
     return (bpp == 16 || bpp == 24) && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetNumVideoDisplays() > 0;
+}
+
+int canScaleFrames() { return 1; }
+
+void setOutputScaling(int zoom, int fill) {
+    windowZoom = std::clamp(zoom, 1, 4);
+    fillOutput = fill != 0;
 }
 
 static void drawTexture() {
