@@ -8,7 +8,9 @@ packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libmodplug
 missing=""
 # "test" adds tmxrasterizer (tiled: renders the exported levels as the map editor shows them)
 # and the checkers of the installed files and the package, and clang with its runtime libraries
-# (sanitizers, libFuzzer) for make check-sanitize and make fuzz; "package" the packaging tools;
+# (sanitizers, libFuzzer) for make check-sanitize and make fuzz, and a virtual X screen with
+# a screenshot tool and a window inspector for the handheld port's launcher test; "package" the
+# packaging tools;
 # "sdl2" the SDL2 libraries of the second backend (make ... BACKEND=sdl2)
 extra=""
 # "cross" (arm64 and armhf) and "cross-ARCH" add a cross compiler, the target's multiarch
@@ -22,7 +24,7 @@ web=""
 # for its checks unzip, python3 and qemu
 for group in "$@"; do
   case $group in
-    test) extra="$extra tiled desktop-file-utils appstream lintian groff-base dpkg-dev clang libclang-rt-dev" ;;
+    test) extra="$extra tiled desktop-file-utils appstream lintian groff-base dpkg-dev clang libclang-rt-dev xvfb xdotool imagemagick" ;;
     package) extra="$extra dpkg-dev" ;;
     sdl2) extra="$extra libsdl2-dev libsdl2-mixer-dev" ;;
     cross) cross_archs="$cross_archs arm64 armhf" ;;

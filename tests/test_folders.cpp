@@ -73,14 +73,14 @@ class Folders : public ::testing::Test {
         ASSERT_FALSE(top.empty());
         previous = fs::current_path();
         oldMask = umask(022);
-        for (const char *v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        for (const char *v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "GLUMP4_DATA"}) {
             const char *value = std::getenv(v);
             saved.push_back(value ? std::string(value) : std::string("\1"));
         }
     }
     void TearDown() override {
-        const char *names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-        for (int i = 0; i < 3; i++) {
+        const char *names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "GLUMP4_DATA"};
+        for (int i = 0; i < 4; i++) {
             if (saved[i] == "\1")
                 unsetenv(names[i]);
             else
@@ -140,6 +140,51 @@ TEST_F(Folders, TheBinarysOwnTreeComesFirst) {
     EXPECT_EQ(findInstalledData((top + "/elsewhere").c_str(), compiled.c_str()), compiled);
     EXPECT_EQ(findInstalledData(nullptr, compiled.c_str()), compiled);
     EXPECT_EQ(findInstalledData((top + "/elsewhere").c_str(), (top + "/none").c_str()), nullptr);
+}
+
+// a handheld's port: the launcher names the data/ beside the binary and starts the game in conf/
+TEST_F(Folders, TheNamedDataFolderComesFirst) {
+    std::string port = top + "/roms/ports/glump4";
+    fs::create_directories(port + "/data");
+    ASSERT_TRUE(writeQpk(port + "/data/gfx.qpk", {{"marker.bmp", {'p', 'o', 'r', 't'}}}));
+    install(top + "/usr");
+    std::string compiled = install(top + "/opt");
+    setenv("GLUMP4_DATA", (port + "/data").c_str(), 1);
+    EXPECT_EQ(findInstalledData((top + "/usr/games").c_str(), compiled.c_str()), port + "/data");
+
+    std::string conf = port + "/conf";
+    fs::create_directories(conf);
+    fs::current_path(conf);
+    setenv("XDG_CONFIG_HOME", conf.c_str(), 1);
+    setenv("XDG_DATA_HOME", conf.c_str(), 1);
+    placeFolders(port.c_str(), compiled.c_str());
+    ASSERT_NE(configFolder, nullptr);
+    ASSERT_NE(saveFolder, nullptr);
+    EXPECT_EQ(std::string(configFolder), conf + "/glump4");
+    EXPECT_EQ(std::string(saveFolder), conf + "/glump4");
+    int32_t size = 0;
+    unsigned char *entry = loadQPKFile(QPK_GFX, "marker", "bmp", &size);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(size, 4) << "the named archives, not the installed ones";
+    std::free(entry);
+}
+
+TEST_F(Folders, AnUnusableNamedFolderIsNamedAndPassedOver) {
+    std::string installed = install(top + "/usr");
+    fs::create_directories(top + "/empty");
+    const std::string unusable[] = {top + "/empty", top + "/missing", "relative/data",
+                                    top + "/usr/share/../share/games/glump4/data"};
+    for (const std::string &named : unusable) {
+        setenv("GLUMP4_DATA", named.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(findInstalledData((top + "/usr/games").c_str(), nullptr), installed) << named;
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("GLUMP4_DATA=" + named), std::string::npos) << err;
+    }
+    setenv("GLUMP4_DATA", "", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(findInstalledData((top + "/usr/games").c_str(), nullptr), installed);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "empty is unset";
 }
 
 TEST_F(Folders, AnInstalledGameKeepsThePlayersFilesInTheXdgFolders) {

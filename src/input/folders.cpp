@@ -32,6 +32,9 @@ const char *saveFolder = nullptr;
 static const char *const GAME_FOLDER = "glump4";
 static const char *const BUILD_DATA = "./data";
 static const char *const ARCHIVE_PROBE = "gfx.qpk";
+// Names the archives' folder for a game unpacked with them, as the handheld port's launcher
+// does; no build folder or installed tree has to be guessed then.
+static const char *const DATA_VARIABLE = "GLUMP4_DATA";
 // With no home at all the player's files have no place: a path below a device file, which no
 // open can ever reach, keeps the settings in memory.
 static const char *const NOWHERE = "/dev/null/glump4";
@@ -117,6 +120,12 @@ static const char *takeDataFolder(const char *candidate) {
 }
 
 const char *findInstalledData(const char *exeDir, const char *installedDir) {
+    const char *named = std::getenv(DATA_VARIABLE);
+    if (named && named[0]) {
+        if (isSafeFolder(named) && takeDataFolder(named)) return dataPath;
+        std::fprintf(stderr, "glump4: %s=%s is no folder holding %s; it is not read\n",
+                     DATA_VARIABLE, named, ARCHIVE_PROBE);
+    }
     if (exeDir) {
         char beside[FOLDER_SIZE * 2];
         std::snprintf(beside, sizeof beside, "%s/%s", exeDir, GLUMP_DATA_FROM_BINARY);

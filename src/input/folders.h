@@ -14,8 +14,9 @@ void locateFolders();
 // The same decision for a binary in exeDir and the compiled-in data folder installedDir.
 void placeFolders(const char *exeDir, const char *installedDir);
 
-// The installed archives: exeDir's data folder or installedDir, the first holding gfx.qpk;
-// null when neither does.
+// The installed archives: the folder $GLUMP4_DATA names, exeDir's data folder or installedDir,
+// the first holding gfx.qpk; null when none does. A named folder without the archives is
+// named on standard error.
 const char *findInstalledData(const char *exeDir, const char *installedDir);
 // "BASE/glump4" with BASE the XDG variable's value, or home + "/" + fallback when that value is
 // not an absolute path free of "..". 0 when no such path fits into out.
