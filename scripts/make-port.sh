@@ -44,13 +44,7 @@ install -m 644 "$sysroot/usr/share/doc/zlib1g/copyright" "$game/licenses/LICENSE
 install -m 644 "$sysroot/usr/share/doc/gcc-10-base/copyright" "$game/licenses/LICENSE.libstdc++.txt"
 
 install -m 644 "$host"/data/*.qpk "$game/data/"
-install -m 644 "$top/dist/port/port.json" "$top/dist/port/gameinfo.xml" "$game/"
-if [ -f "$top/dist/port/README.md" ]; then
-  install -m 644 "$top/dist/port/README.md" "$game/"
-else
-  printf '%s\n' '## Notes' '' 'GLUMP 4, a side-scrolling platform game. Controls: see the README of the game.' \
-    > "$game/README.md"
-fi
+install -m 644 "$top/dist/port/port.json" "$top/dist/port/gameinfo.xml" "$top/dist/port/README.md" "$game/"
 
 # the screenshot: the host's game plays the level's route and keeps one picture of it
 work=$(mktemp -d)
