@@ -128,5 +128,35 @@ web-test: web
 	cmake --build $(BUILD) --target glump4 routes -j$(JOBS)
 	bash tests/web/run.sh $(BUILD) $(WEB_BUILD)
 
+# the handheld port: $(PORT_ZIP) in this folder, laid out for PortMaster (see "Building the port"
+# in README.md); the game for each device architecture is built in build-port-ARCH against
+# Debian 11's libraries, which are unpacked once into ~/.cache/glump4-port
+PORT_ZIP ?= glump4-port.zip
+PORT_ARCHS = arm64 armhf
+.PHONY: deps-port port port-test port-host $(PORT_ARCHS:%=port-%)
+deps-port:
+	@bash scripts/install-deps.sh port
+
+# of the host build only what the port takes: its data, its game and routes for the checks,
+# and the screenshot's tool
+port-host: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BACKEND_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target glump4 data routes shotpng
+
+$(PORT_ARCHS:%=port-%): port-%: port-host deps-port
+	bash scripts/build-port-deps.sh $* >/dev/null
+	cmake -S . -B build-port-$* -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLUMP_BACKEND=sdl2 \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-port-$*.cmake -DGLUMP_HOST_BUILD=$(CURDIR)/$(BUILD)
+	cmake --build build-port-$* -j$(JOBS) --target glump4
+
+port: $(PORT_ARCHS:%=port-%)
+	bash scripts/make-port.sh $(BUILD) $(PORT_ZIP)
+
+# the zip's layout, files and binaries, and the aarch64 game replaying a route under qemu; then
+# the checker on copies of the zip with one fault each
+port-test: port
+	bash tests/check_port.sh $(PORT_ZIP) $(BUILD)
+	bash tests/check_port_cases.sh $(PORT_ZIP) $(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD) $(PORT_ARCHS:%=build-port-%) build-port-stage $(PORT_ZIP)

@@ -33,7 +33,9 @@ if(GLUMP_CROSS_SYSROOT)
   # through binfmt_misc need QEMU_LD_PREFIX (make test sets it)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${GLUMP_QEMU} -L ${sysroot})
   set(ENV{PKG_CONFIG_SYSROOT_DIR} ${sysroot})
-  list(APPEND pc_dirs ${sysroot}/usr/lib/${GLUMP_CROSS_TRIPLET}/pkgconfig ${sysroot}/usr/share/pkgconfig)
+  # what the port builds for itself into the sysroot (scripts/build-port-deps.sh) comes first
+  list(APPEND pc_dirs ${sysroot}/opt/glump4/lib/pkgconfig
+    ${sysroot}/usr/lib/${GLUMP_CROSS_TRIPLET}/pkgconfig ${sysroot}/usr/share/pkgconfig)
 else()
   set(dev ${GLUMP_CROSS_CACHE}/${GLUMP_DEB_ARCH})
   list(APPEND pc_dirs ${dev}/usr/lib/${GLUMP_CROSS_TRIPLET}/pkgconfig

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, and with the groups named also those
 # its tests or its packaging need; nothing when all are there.
-#   scripts/install-deps.sh [test] [package] [sdl2] [cross] [cross-ARCH] [web]
+#   scripts/install-deps.sh [test] [package] [sdl2] [cross] [cross-ARCH] [web] [port]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 packages="g++ make cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libmodplug-dev zlib1g-dev libgtest-dev"
@@ -19,6 +19,9 @@ extra=""
 cross_archs=""
 # "web" adds Debian's emscripten and, for the browser test, chromium and Node.js
 web=""
+# "port" (the handheld port, make port) adds clang and the ARM binutils that build against a
+# Debian 11 sysroot, mmdebstrap that makes it, dpkg-dev that unpacks a source package, zip, and
+# for its checks unzip, python3 and qemu
 for group in "$@"; do
   case $group in
     test) extra="$extra tiled desktop-file-utils appstream lintian groff-base dpkg-dev clang libclang-rt-dev xvfb xdotool imagemagick" ;;
@@ -27,7 +30,9 @@ for group in "$@"; do
     cross) cross_archs="$cross_archs arm64 armhf" ;;
     cross-arm64|cross-armhf|cross-s390x) cross_archs="$cross_archs ${group#cross-}" ;;
     web) web="emscripten dpkg-dev chromium python3" ;;
-    *) echo "unknown group $group (test, package, sdl2, web, cross or cross-ARCH with ARCH arm64, armhf, s390x)" >&2; exit 2 ;;
+    port) extra="$extra clang binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf mmdebstrap dpkg-dev
+      zip unzip python3 qemu-user-static" ;;
+    *) echo "unknown group $group (test, package, sdl2, web, port, cross or cross-ARCH with ARCH arm64, armhf, s390x)" >&2; exit 2 ;;
   esac
 done
 declare -A triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf [s390x]=s390x-linux-gnu)

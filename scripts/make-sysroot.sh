@@ -4,7 +4,7 @@
 # outside the checkout, so a cross build can link against an older or foreign system while the
 # host's own packages stay as they are.
 #   scripts/make-sysroot.sh port ARCH      bullseye (glibc 2.31), ARCH arm64 or armhf: the handheld
-#                                          port's libraries, ~/.cache/glump4-port/bullseye-ARCH
+#                                          port's libraries, ~/.cache/glump4-port/bullseye-ARCH-rN
 #   scripts/make-sysroot.sh native ARCH    bookworm, the SDL 1.2 game and its tests for an
 #                                          architecture dpkg cannot take as multiarch (s390x),
 #                                          ~/.cache/glump4-cross/sysroot-ARCH
@@ -17,8 +17,11 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}
 case $kind in
   port)
     suite=bullseye
-    dir=$cache/glump4-port/bullseye-$arch
-    packages="libc6-dev,libstdc++-10-dev,libgcc-10-dev,libsdl2-dev,libsdl2-mixer-dev,libmodplug-dev,zlib1g-dev,libgtest-dev" ;;
+    # the recipe is raised whenever the packages change, so an older sysroot is never taken;
+    # no libsdl2-mixer-dev: its codec libraries are what a firmware may lack, so the port brings
+    # an SDL2_mixer of its own (scripts/build-port-deps.sh)
+    dir=$cache/glump4-port/bullseye-$arch-r3
+    packages="libc6-dev,libstdc++-10-dev,libgcc-10-dev,libsdl2-dev,libmodplug-dev,zlib1g-dev,libgtest-dev,libgmock-dev" ;;
   native)
     suite=bookworm
     dir=$cache/glump4-cross/sysroot-$arch

@@ -126,7 +126,7 @@ TEST_F(GameBinary, VersionIsOneLineAndNoGame) {
 TEST_F(GameBinary, EveryToolAnswersHelpAndVersion) {
     const char *const tools[] = {"gfxbuild/gfxbuild",     "levelshot/levelshot", "mapc/mapc",
                                  "modcompose/modcompose", "qpkpack/qpkpack",     "routec/routec",
-                                 "sfxsynth/sfxsynth",     "tiledset/tiledset"};
+                                 "sfxsynth/sfxsynth",     "tiledset/tiledset",   "shotpng/shotpng"};
     for (const char *tool : tools) {
         std::string path = std::string(GLUMP_BUILD_DIR) + "/tools/" + tool;
         std::string name = std::string(tool).substr(std::string(tool).find('/') + 1);
