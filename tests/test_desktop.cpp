@@ -284,9 +284,13 @@ TEST_P(Screenshot, F12WritesThePresentedOutput) {
     poll({key(EVENT_KEY_DOWN, KEY_F12), key(EVENT_KEY_UP, KEY_F12)});
     EXPECT_EQ(lastKeySym, 0) << "F12 never reaches the game";
     std::vector<uint32_t> shot = decodedShot("screenshots");
-    Surface *presented = fscreen ? fscreen : screen;
-    EXPECT_EQ(presented->w, scaling ? 640 : 320);
-    EXPECT_TRUE(shot == pixelsOf(presented)) << "the picture is the presented output";
+    EXPECT_EQ(shot.size(), scaling ? 640u * 480u : 320u * 240u);
+    // the game's own output surface; SDL2 doubles plainly by itself, checked below
+    if (!scaling || gameDoubles(scaling)) {
+        Surface *presented = fscreen ? fscreen : screen;
+        EXPECT_EQ(presented->w, scaling ? 640 : 320);
+        EXPECT_TRUE(shot == pixelsOf(presented)) << "the picture is the presented output";
+    }
     if (scaling == 1) {
         // plain doubling: every back-buffer pixel is a 2 x 2 block of the shot
         std::vector<uint32_t> back = pixelsOf(screen);
