@@ -204,6 +204,8 @@ int saveScreenshot(const char *path) {
     return std::fclose(f) == 0 && written ? 0 : -1;
 }
 
+int outputZoom() { return fscreen || backendDoubles() ? 2 : 1; }
+
 void grabOutput(Picture *picture) {
     const Surface *out = fscreen ? fscreen : screen;
     // the player sees the doubled picture whoever doubles it

@@ -49,5 +49,7 @@ void readPixel(Surface *s, int x, int y, int *r, int *g, int *b);
 int saveScreenshot(const char *path);
 // What the player sees: the output surface as last presented, 320 x 240 or 640 x 480.
 void grabOutput(Picture *picture);
+// 2 when the player sees the picture doubled, by the game or by the backend, else 1
+int outputZoom();
 
 #endif

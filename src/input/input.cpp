@@ -190,10 +190,8 @@ static void pressMouse(const InputEvent &button) {
     lastmx = button.x;
     lastmy = button.y;
     // clicks land on the doubled output; the game thinks in back-buffer pixels
-    if (fscreen) {
-        lastmx >>= 1;
-        lastmy >>= 1;
-    }
+    lastmx /= outputZoom();
+    lastmy /= outputZoom();
 }
 
 // One stick axis: its negative and positive direction bits.

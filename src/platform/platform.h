@@ -48,7 +48,8 @@ enum {
     EVENT_NONE = 0,
     EVENT_KEY_DOWN,     // key: the game's key number (keys.h), mod: KEYMOD_ bits
     EVENT_KEY_UP,
-    EVENT_MOUSE_DOWN,   // button 1 left, 2 middle, 3 right; x, y in output pixels
+    EVENT_MOUSE_DOWN,   // button 1 left, 2 middle, 3 right; x, y in output pixels (a frame
+                        // the backend doubles counts as doubled)
     EVENT_PAD_AXIS,     // axis, value -32768..32767
     EVENT_PAD_HAT,      // value: HAT_ bits
     EVENT_PAD_DOWN,     // button

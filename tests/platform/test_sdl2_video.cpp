@@ -199,6 +199,27 @@ void drainEvents() {
     }
 }
 
+// A click of the window's point as SDL reports it, and the game's events it becomes (drained to
+// the end, as the game does every frame); how many clicks came out.
+int clickThrough(int x, int y, int button, InputEvent *got) {
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(outputWindow());
+    e.button.button = static_cast<Uint8>(button);
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    InputEvent event = {};
+    int found = 0;
+    while (pollPlatformEvent(&event))
+        if (event.type == EVENT_MOUSE_DOWN) {
+            *got = event;
+            found++;
+        }
+    return found;
+}
+
 class Sdl2Output : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(startVideo(), 0) << platformError(); }
@@ -292,23 +313,8 @@ TEST_F(Sdl2Output, ClicksArriveInFramePixels) {
         {1279, 5, SDL_BUTTON_X1, 319, 1, 6},
     };
     for (const Click &c : clicks) {
-        SDL_Event e = {};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.windowID = SDL_GetWindowID(outputWindow());
-        e.button.button = static_cast<Uint8>(c.button);
-        e.button.state = SDL_PRESSED;
-        e.button.x = c.x;
-        e.button.y = c.y;
-        SDL_PushEvent(&e);
-        // drained to the end, as the game does every frame
-        InputEvent e2 = {}, got = {};
-        int found = 0;
-        while (pollPlatformEvent(&e2))
-            if (e2.type == EVENT_MOUSE_DOWN) {
-                got = e2;
-                found++;
-            }
-        ASSERT_EQ(found, 1);
+        InputEvent got = {};
+        ASSERT_EQ(clickThrough(c.x, c.y, c.button, &got), 1);
         EXPECT_EQ(got.button, c.gameButton);
         EXPECT_EQ(got.x, c.fx);
         EXPECT_EQ(got.y, c.fy);
@@ -329,6 +335,11 @@ TEST_F(Sdl2Output, ScalesFramesForTheGame) {
     Shown s = readOutput();
     ASSERT_EQ(s.w, 640);
     expectShown(s, 320, 240, 2);
+    // and a click counts in doubled pixels, as on SDL 1.2's doubled output, so recordings agree
+    InputEvent click = {};
+    ASSERT_EQ(clickThrough(201, 101, SDL_BUTTON_LEFT, &click), 1);
+    EXPECT_EQ(click.x, 200);
+    EXPECT_EQ(click.y, 100);
 
     // filling: no whole multiple, the shape kept, bars black
     setOutputScaling(1, 1);

@@ -27,7 +27,7 @@ int readDisplaySize(const char *width, const char *height, int *w, int *h);
 void outputToFrame(const Letterbox *box, int x, int y, int *fx, int *fy);
 
 // The window's point (window coordinates, which differ from output pixels on high-density
-// screens) in frame pixels.
+// screens) in frame pixels, times the window zoom the game asked for.
 void windowToFrame(int x, int y, int *fx, int *fy);
 // The game's window, null before the output is opened (tests read its pixels back).
 SDL_Window *outputWindow();

@@ -114,6 +114,9 @@ void windowToFrame(int x, int y, int *fx, int *fy) {
     }
     Letterbox box = currentBox();
     outputToFrame(&box, x, y, fx, fy);
+    // the game counts clicks on a doubled picture in doubled pixels, as SDL 1.2's output gives them
+    *fx *= windowZoom;
+    *fy *= windowZoom;
 }
 
 static int createWindow(int w, int h, int fullscreen) {
