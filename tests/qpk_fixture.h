@@ -72,6 +72,15 @@ inline std::string makeTempFolder() {
     return made ? std::string(made) : std::string();
 }
 
+// The build's data archives linked into dir/data, where the game started in dir finds them.
+inline void linkBuiltArchives(const std::string &dir) {
+    std::filesystem::create_directory(dir + "/data");
+    for (const char *archive : {"gfx", "sound", "music"}) {
+        std::string name = std::string(archive) + ".qpk";
+        std::filesystem::create_symlink(GLUMP_BUILD_DIR "/data/" + name, dir + "/data/" + name);
+    }
+}
+
 // A test that runs in a fresh folder of its own (the game writes its files into the working
 // directory), removed again afterwards.
 class InTempFolder : public ::testing::Test {

@@ -114,11 +114,7 @@ protected:
         home = std::filesystem::current_path();
         dir = makeTempFolder();
         ASSERT_FALSE(dir.empty());
-        std::filesystem::create_directory(dir + "/data");
-        for (const char *archive : {"gfx", "sound", "music"}) {
-            std::string name = std::string(archive) + ".qpk";
-            std::filesystem::create_symlink(GLUMP_BUILD_DIR "/data/" + name, dir + "/data/" + name);
-        }
+        linkBuiltArchives(dir);
         std::filesystem::current_path(dir);
     }
     void TearDown() override {
